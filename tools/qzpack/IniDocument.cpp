@@ -1,0 +1,165 @@
+#include "IniDocument.h"
+
+#include "TextUtil.h"
+
+namespace qzpack {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+IniDocument::IniDocument(std::string_view text) {
+  std::size_t pos = 0;
+  int section = -1;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    std::string eol;
+    std::size_t next;
+    if (end == std::string_view::npos) {
+      end = text.size();
+      next = end;
+    } else {
+      next = end + 1;
+      eol = "\n";
+      if (end > pos && text[end - 1] == '\r') {
+        --end;
+        eol = "\r\n";
+      }
+    }
+    Line line = ParseLine(std::string(text.substr(pos, end - pos)), eol, lines_.empty());
+    if (line.kind == Line::Kind::Section) section = static_cast<int>(lines_.size());
+    line.section = section;
+    lines_.push_back(std::move(line));
+    pos = next;
+  }
+}
+
+IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol, bool first) {
+  Line line;
+  line.text = std::move(text);
+  line.eol = std::move(eol);
+  std::string_view view = line.text;
+  std::size_t start = 0;
+  if (first && view.substr(0, kByteOrderMark.size()) == kByteOrderMark) start = kByteOrderMark.size();
+  while (start < view.size() && IsBlank(view[start])) ++start;
+  std::string_view rest = view.substr(start);
+  if (rest.empty()) {
+    line.kind = Line::Kind::Blank;
+  } else if (rest.front() == ';') {
+    line.kind = Line::Kind::Comment;
+  } else if (rest.front() == '[') {
+    line.kind = Line::Kind::Section;
+    std::string_view name = rest.substr(1);
+    name = name.substr(0, name.find(']'));
+    line.name = std::string(TrimBlanks(name));
+  } else if (const std::size_t eq = rest.find('='); eq != std::string_view::npos) {
+    line.kind = Line::Kind::Key;
+    line.name = std::string(TrimBlanks(rest.substr(0, eq)));
+    std::size_t begin = start + eq + 1;
+    std::size_t end = view.size();
+    while (begin < end && IsBlank(view[begin])) ++begin;
+    while (end > begin && IsBlank(view[end - 1])) --end;
+    line.valueBegin = begin;
+    line.valueEnd = end;
+    std::string_view value = view.substr(begin, end - begin);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+      line.quote = value.front();
+      value = value.substr(1, value.size() - 2);
+    }
+    line.value = std::string(value);
+  } else {
+    line.kind = Line::Kind::Other;
+  }
+  return line;
+}
+
+bool IniDocument::SectionMatches(int section, std::string_view name) const {
+  return section >= 0 && EqualsNoCase(lines_[static_cast<std::size_t>(section)].name, name);
+}
+
+std::optional<std::size_t> IniDocument::FindKey(std::string_view section, std::string_view key) const {
+  const std::string_view wanted = TrimBlanks(key);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Line::Kind::Key && SectionMatches(line.section, section) && EqualsNoCase(line.name, wanted)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+  if (const auto index = FindKey(section, key)) return lines_[*index].value;
+  return std::nullopt;
+}
+
+std::vector<std::string> IniDocument::Keys(std::string_view section) const {
+  std::vector<std::string> keys;
+  for (const Line& line : lines_) {
+    if (line.kind != Line::Kind::Key || !SectionMatches(line.section, section)) continue;
+    bool seen = false;
+    for (const std::string& key : keys) seen = seen || EqualsNoCase(key, line.name);
+    if (!seen) keys.push_back(line.name);
+  }
+  return keys;
+}
+
+void IniDocument::SetValue(std::size_t index, std::string_view value) {
+  Line& line = lines_[index];
+  std::string raw(value);
+  if (line.quote != 0) raw = line.quote + raw + line.quote;
+  line.text.replace(line.valueBegin, line.valueEnd - line.valueBegin, raw);
+  line.valueEnd = line.valueBegin + raw.size();
+  line.value = std::string(value);
+}
+
+void IniDocument::EnsureBreakBefore(std::size_t index) {
+  if (index > 0 && lines_[index - 1].eol.empty()) lines_[index - 1].eol = LineBreak();
+}
+
+void IniDocument::AddKey(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string text = std::string(key) + "=" + std::string(value);
+  std::optional<std::size_t> header;
+  for (std::size_t i = 0; i < lines_.size() && !header; ++i) {
+    if (lines_[i].kind == Line::Kind::Section && EqualsNoCase(lines_[i].name, section)) header = i;
+  }
+  if (!header) {
+    lines_.push_back(ParseLine("[" + std::string(section) + "]", LineBreak(), lines_.empty()));
+    lines_.back().section = static_cast<int>(lines_.size() - 1);
+    EnsureBreakBefore(lines_.size() - 1);
+    header = lines_.size() - 1;
+  }
+  std::size_t insertAt = *header + 1;
+  for (std::size_t i = *header + 1; i < lines_.size() && lines_[i].section == static_cast<int>(*header); ++i) {
+    if (lines_[i].kind == Line::Kind::Key || lines_[i].kind == Line::Kind::Other) insertAt = i + 1;
+  }
+  Line line = ParseLine(text, LineBreak(), false);
+  line.section = static_cast<int>(*header);
+  // A new last line of the file gets no break when the file had none there.
+  if (insertAt == lines_.size() && !lines_.empty() && lines_.back().eol.empty()) {
+    lines_.back().eol = LineBreak();
+    line.eol.clear();
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
+  // Section indexes after the insertion point move by one.
+  for (std::size_t i = insertAt + 1; i < lines_.size(); ++i) {
+    if (lines_[i].section >= static_cast<int>(insertAt)) ++lines_[i].section;
+  }
+}
+
+std::string IniDocument::LineBreak() const {
+  for (const Line& line : lines_) {
+    if (!line.eol.empty()) return line.eol;
+  }
+  return "\r\n";
+}
+
+std::string IniDocument::Text() const {
+  std::string text;
+  for (const Line& line : lines_) text += line.text + line.eol;
+  return text;
+}
+
+}  // namespace qzpack

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qzpack {
+
+// An INI file read the way the Windows profile functions read it, kept as
+// its original lines so that it can be written back byte for byte with
+// only the edited lines changed.
+//
+// Reading rules: leading blanks of a line are ignored; "[name]" opens a
+// section; "key=value" is a key line whose key is the text before the first
+// "=" and whose value is the text after it, both without surrounding
+// blanks, and a value enclosed in a pair of equal quotes loses them; lines
+// starting with ";" are comments; section and key names compare without
+// regard to case; the first occurrence of a key wins.
+class IniDocument {
+ public:
+  struct Line {
+    enum class Kind { Blank, Comment, Section, Key, Other };
+    std::string text;  // the line without its line break
+    std::string eol;   // "\r\n", "\n" or "" (last line without a break)
+    Kind kind = Kind::Blank;
+    std::string name;            // section name or key name, trimmed
+    std::string value;           // key value as the profile functions return it
+    std::size_t valueBegin = 0;  // raw value (quotes included) within text
+    std::size_t valueEnd = 0;
+    char quote = 0;              // the quote that enclosed the value, if any
+    int section = -1;            // index of the section header line, -1 before any
+  };
+
+  explicit IniDocument(std::string_view text);
+
+  // Index of the line that the profile functions read for section/key.
+  std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  // Key names of a section in file order, each name once.
+  std::vector<std::string> Keys(std::string_view section) const;
+
+  const Line& LineAt(std::size_t index) const { return lines_[index]; }
+  std::size_t LineCount() const { return lines_.size(); }
+
+  // Replaces the value of a key line, keeping the key, the blanks and the
+  // quotes around the value as written.
+  void SetValue(std::size_t index, std::string_view value);
+  // Adds key=value at the end of the first section of that name (after its
+  // last key line), or appends the section at the end of the file.
+  void AddKey(std::string_view section, std::string_view key, std::string_view value);
+
+  // The line break used for new lines: the file's first one, else CR LF.
+  std::string LineBreak() const;
+  std::string Text() const;
+
+ private:
+  static Line ParseLine(std::string text, std::string eol, bool first);
+  bool SectionMatches(int section, std::string_view name) const;
+  void EnsureBreakBefore(std::size_t index);
+
+  std::vector<Line> lines_;
+};
+
+}  // namespace qzpack

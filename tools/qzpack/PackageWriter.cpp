@@ -1,0 +1,118 @@
+#include "PackageWriter.h"
+
+#include "Cabinet.h"
+#include "PackError.h"
+#include "Project.h"
+#include "ScratchFiles.h"
+#include "TextUtil.h"
+#include "package/NumberText.h"
+#include "package/PackageFormat.h"
+
+namespace qzpack {
+
+namespace fs = std::filesystem;
+namespace pf = qz::package_format;
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+void CheckLimit(std::int64_t size, const std::string& what) {
+  if (size > kMaxPackageSize) {
+    throw PackError(what + " makes the package 2 GiB or more (" + std::to_string(size) +
+                    " bytes); the setup program cannot address it");
+  }
+}
+
+// The [Files] line with field 2 (the source file) replaced by the cabinet size.
+std::string PackedFilesValue(const std::string& value, std::int64_t cabinetSize) {
+  const std::size_t first = value.find('?');
+  const std::size_t second = value.find('?', first + 1);
+  return value.substr(0, first + 1) + std::to_string(cabinetSize) + value.substr(second);
+}
+
+std::string PackedSetupIni(Project& project, const std::vector<std::int64_t>& cabinetSizes) {
+  IniDocument& ini = project.setupIni;
+  std::int64_t filesSize = 0;
+  for (std::size_t i = 0; i < project.payload.size(); ++i) {
+    const PayloadLine& line = project.payload[i];
+    ini.SetValue(line.lineIndex, PackedFilesValue(ini.LineAt(line.lineIndex).value, cabinetSizes[i]));
+    filesSize += static_cast<std::int64_t>(line.sourceSize);
+  }
+  if (!project.filesCountGiven) ini.AddKey("Setup", "FilesCount", std::to_string(project.filesCount));
+  if (!project.filesSizeGiven) {
+    CheckLimit(filesSize, "the total size of the files");
+    ini.AddKey("Setup", "FilesSize", std::to_string(filesSize));
+  }
+  return ini.Text();
+}
+
+std::int64_t FileSize(const fs::path& path) { return static_cast<std::int64_t>(fs::file_size(path)); }
+
+}  // namespace
+
+void CheckFirstGuess(const std::string& stub, const std::string& sizeField) {
+  const std::size_t offset = static_cast<std::size_t>(pf::kFirstGuessOffset);
+  if (stub.size() <= offset) return;
+  const std::string window = (stub + sizeField).substr(offset, pf::kFieldWidth);
+  if (qz::ParseInt32(window)) {
+    throw PackError("the stub is " + std::to_string(stub.size()) + " bytes long and its bytes at offset " +
+                    std::to_string(offset) + " read as the number \"" + window +
+                    "\": the setup program would take them for the size field; use a stub of at most " +
+                    std::to_string(offset) + " bytes or one without digits there");
+  }
+}
+
+BuildResult BuildPackage(const BuildOptions& options) {
+  Project project = ReadProject(options.projectFolder);
+  BuildResult result;
+  result.warnings = project.warnings;
+
+  std::string stub = ReadWholeFile(options.stub, "stub");
+  if (stub.empty()) throw PackError("the stub " + Quoted(options.stub) + " is empty");
+  if (stub.size() < static_cast<std::size_t>(pf::kFirstGuessOffset)) {
+    stub.resize(static_cast<std::size_t>(pf::kFirstGuessOffset), '\0');
+  }
+  CheckLimit(static_cast<std::int64_t>(stub.size()) + 2 * pf::kFieldWidth, "the stub " + Quoted(options.stub));
+
+  ScratchFolder scratch;
+  std::int64_t total = static_cast<std::int64_t>(stub.size()) + 2 * pf::kFieldWidth;
+  std::vector<fs::path> payloadCabinets;
+  std::vector<std::int64_t> cabinetSizes;
+  for (const PayloadLine& line : project.payload) {
+    const fs::path cabinet = scratch.path() / ("payload-" + std::to_string(line.key) + ".cab");
+    WriteCabinet({{line.cabinetName, line.source, {}}}, cabinet);
+    cabinetSizes.push_back(FileSize(cabinet));
+    total += cabinetSizes.back();
+    CheckLimit(total, "the source file " + Quoted(line.source));
+    payloadCabinets.push_back(cabinet);
+  }
+
+  std::vector<CabinetInput> support;
+  support.push_back({pf::kSetupIni, {}, PackedSetupIni(project, cabinetSizes)});
+  for (const SupportFile& file : project.supportFiles) support.push_back({file.name, file.path, file.bytes});
+  const fs::path supportCabinet = scratch.path() / pf::kSupportCabinet;
+  WriteCabinet(support, supportCabinet);
+  const std::int64_t supportSize = FileSize(supportCabinet);
+  total += supportSize;
+  CheckLimit(total, "the support cabinet");
+
+  const std::string sizeField = TenDigits(supportSize);
+  CheckFirstGuess(stub, sizeField);
+
+  OutputFile output(options.output);
+  output.Write(stub);
+  output.Write(sizeField);
+  output.AppendFile(supportCabinet);
+  for (const fs::path& cabinet : payloadCabinets) output.AppendFile(cabinet);
+  output.Write(TenDigits(static_cast<std::int64_t>(stub.size())));
+  output.Commit();
+
+  result.stubSize = static_cast<std::int64_t>(stub.size());
+  result.supportSize = supportSize;
+  result.packageSize = total;
+  result.payloadCabinets = static_cast<int>(payloadCabinets.size());
+  return result;
+}
+
+}  // namespace qzpack

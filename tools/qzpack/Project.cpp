@@ -1,0 +1,186 @@
+#include "Project.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "DefaultAssets.h"
+#include "PackError.h"
+#include "TextUtil.h"
+#include "package/FieldList.h"
+#include "package/NumberText.h"
+#include "package/PackageFormat.h"
+
+namespace qzpack {
+
+namespace fs = std::filesystem;
+namespace pf = qz::package_format;
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+bool IsCanonicalNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9) return false;
+  if (text.size() > 1 && text[0] == '0') return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string LineLabel(const Project& project, const IniDocument::Line& line, std::size_t index) {
+  return Quoted(project.setupIniPath) + " line " + std::to_string(index + 1) + " ([Files] " + line.name + ")";
+}
+
+void ReadFilesCount(Project& project) {
+  const IniDocument& ini = project.setupIni;
+  if (const auto index = ini.FindKey("Setup", "FilesCount")) {
+    const std::string& value = ini.LineAt(*index).value;
+    const auto count = qz::ParseInt32(value);
+    if (!count || *count < 0) {
+      throw PackError(Quoted(project.setupIniPath) + " line " + std::to_string(*index + 1) +
+                      ": FilesCount \"" + value + "\" is not a number of lines");
+    }
+    project.filesCount = *count;
+    project.filesCountGiven = true;
+  } else {
+    // Left out: one more than the highest line number of [Files].
+    int highest = -1;
+    for (const std::string& key : ini.Keys("Files")) {
+      if (IsCanonicalNumber(key)) highest = std::max(highest, std::stoi(key));
+    }
+    project.filesCount = highest + 1;
+  }
+  for (const std::string& key : ini.Keys("Files")) {
+    if (!IsCanonicalNumber(key) || std::stoi(key) >= project.filesCount) {
+      project.warnings.push_back("[Files] " + key + " is not one of the lines 0 to FilesCount-1 (" +
+                                 std::to_string(project.filesCount) + ") and is not packed");
+    }
+  }
+  project.filesSizeGiven = ini.FindKey("Setup", "FilesSize").has_value();
+}
+
+fs::path ResolveSource(const Project& project, const std::string& label, std::string source) {
+  std::replace(source.begin(), source.end(), '\\', '/');
+  if (source.empty()) throw PackError(label + ": the source file field is empty");
+  const fs::path relative(source);
+  if (relative.is_absolute() || relative.has_root_name() || (source.size() > 1 && source[1] == ':')) {
+    throw PackError(label + ": the source file \"" + source + "\" must be a path relative to the project folder");
+  }
+  const fs::path path = project.folder / relative;
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) {
+    throw PackError(label + ": source file " + Quoted(path) + " does not exist or is not a file");
+  }
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) throw PackError(label + ": source file " + Quoted(path) + " cannot be read");
+  return path;
+}
+
+void ReadPayloadLines(Project& project) {
+  const IniDocument& ini = project.setupIni;
+  for (int key = 0; key < project.filesCount; ++key) {
+    const auto index = ini.FindKey("Files", std::to_string(key));
+    if (!index) continue;
+    const IniDocument::Line& line = ini.LineAt(*index);
+    if (line.value.empty()) continue;
+    const std::string label = LineLabel(project, line, *index);
+    const auto fields = qz::SplitFields(line.value, qz::kFilesFieldSeparator);
+    if (fields.size() < 4) {
+      throw PackError(label + ": expected destination?source?mode?remove, found " + std::to_string(fields.size()) +
+                      " field(s) in \"" + line.value + "\"");
+    }
+    PayloadLine payload;
+    payload.key = key;
+    payload.lineIndex = *index;
+    payload.destination = fields[0];
+    payload.cabinetName = CabinetNameOf(fields[0]);
+    if (payload.cabinetName.empty()) {
+      throw PackError(label + ": the destination \"" + fields[0] +
+                      "\" must end in a plain file name after its last \"\\\" (no macro, no \"/\" or \":\")");
+    }
+    payload.source = ResolveSource(project, label, std::string(TrimBlanks(fields[1])));
+    payload.sourceSize = fs::file_size(payload.source);
+    project.payload.push_back(std::move(payload));
+  }
+}
+
+bool IsLicenceOrReadme(const std::string& name) {
+  return name.size() > 5 && (name[0] == 'L' || name[0] == 'l' || name[0] == 'R' || name[0] == 'r') &&
+         EndsWithNoCase(name, ".rtf");
+}
+
+void ReadSupportFiles(Project& project) {
+  std::vector<fs::path> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(project.folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error)) entries.push_back(it->path());
+  }
+  if (error) throw PackError("cannot list the project folder " + Quoted(project.folder) + ": " + error.message());
+  std::sort(entries.begin(), entries.end());
+
+  std::vector<SupportFile> languages, bitmaps, texts;
+  for (const fs::path& path : entries) {
+    const std::string name = path.filename().string();
+    if (name.size() > 4 && EndsWithNoCase(name, ".lng")) {
+      languages.push_back({name, path, {}});
+    } else if (EqualsNoCase(name, pf::kWizardBitmap) || EqualsNoCase(name, pf::kHeaderBitmap)) {
+      bitmaps.push_back({EqualsNoCase(name, pf::kWizardBitmap) ? pf::kWizardBitmap : pf::kHeaderBitmap, path, {}});
+    } else if (IsLicenceOrReadme(name)) {
+      texts.push_back({name, path, {}});
+    }
+  }
+  if (languages.empty()) languages.push_back({"English.lng", {}, DefaultAsset("English.lng")});
+  for (const char* bitmap : {pf::kWizardBitmap, pf::kHeaderBitmap}) {
+    const bool present = std::any_of(bitmaps.begin(), bitmaps.end(), [&](const SupportFile& f) { return f.name == bitmap; });
+    if (!present) bitmaps.push_back({bitmap, {}, DefaultAsset(bitmap)});
+  }
+  for (auto* group : {&languages, &bitmaps, &texts}) {
+    for (SupportFile& file : *group) {
+      if (!file.path.empty()) {
+        std::ifstream probe(file.path, std::ios::binary);
+        if (!probe) throw PackError("cannot read " + Quoted(file.path));
+      }
+      project.supportFiles.push_back(std::move(file));
+    }
+  }
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const fs::path& path, const std::string& what) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) throw PackError(what + " " + Quoted(path) + " is a folder, not a file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw PackError("cannot open " + what + " " + Quoted(path));
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) throw PackError("cannot read " + what + " " + Quoted(path));
+  return content.str();
+}
+
+std::string CabinetNameOf(const std::string& destination) {
+  const std::size_t slash = destination.rfind('\\');
+  const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("<>/:") != std::string::npos ||
+      TrimBlanks(name).empty()) {
+    return {};
+  }
+  return name;
+}
+
+Project ReadProject(const fs::path& folder) {
+  Project project;
+  project.folder = folder;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) throw PackError("project folder " + Quoted(folder) + " does not exist");
+  project.setupIniPath = folder / pf::kSetupIni;
+  if (!fs::exists(project.setupIniPath, error)) {
+    throw PackError("the project folder " + Quoted(folder) + " has no " + pf::kSetupIni);
+  }
+  project.setupIni = IniDocument(ReadWholeFile(project.setupIniPath, "setup file"));
+  ReadFilesCount(project);
+  ReadPayloadLines(project);
+  ReadSupportFiles(project);
+  return project;
+}
+
+}  // namespace qzpack

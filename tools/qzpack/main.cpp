@@ -1,0 +1,101 @@
+// qzpack: builds a setup program from a project folder, or inspects one.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Inspect.h"
+#include "PackError.h"
+#include "PackageWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage:\n"
+    "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE]\n"
+    "  qzpack inspect SETUP_EXE\n"
+    "  qzpack --help\n"
+    "\n"
+    "build    turns a project folder into a setup program: the stub, then the\n"
+    "         support cabinet (setup.ini, language files, bitmaps, licence and\n"
+    "         readme texts), one cabinet per [Files] line, and the trailer.\n"
+    "         The project's setup.ini writes each [Files] line as\n"
+    "         destination?source?mode?remove, the source relative to the project\n"
+    "         folder; qzpack replaces the source by the cabinet's size and sets\n"
+    "         [Setup] FilesCount and FilesSize when they are missing. Projects\n"
+    "         without a .lng file or the bitmaps qzwizard.bmp/qzheader.bmp get\n"
+    "         the built-in English.lng and bitmaps.\n"
+    "         Without --stub, qzsetup.exe beside the qzpack program is used.\n"
+    "inspect  lists a setup program's package and checks that it is consistent\n"
+    "         (exit status 0) or not (exit status 1).\n";
+
+int UsageError(const std::string& message) {
+  std::cerr << "qzpack: " << message << "\n" << kUsage;
+  return 2;
+}
+
+fs::path DefaultStub() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw qzpack::PackError("cannot find the qzpack program's folder to look for qzsetup.exe; use --stub");
+  return self.parent_path() / "qzsetup.exe";
+}
+
+int Build(const std::vector<std::string>& args) {
+  qzpack::BuildOptions options;
+  bool haveProject = false, haveOutput = false, haveStub = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-o" || arg == "--stub") {
+      if (i + 1 >= args.size()) return UsageError(arg + " needs a file name");
+      (arg == "-o" ? options.output : options.stub) = args[++i];
+      (arg == "-o" ? haveOutput : haveStub) = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return UsageError("unknown option " + arg);
+    } else if (!haveProject) {
+      options.projectFolder = arg;
+      haveProject = true;
+    } else {
+      return UsageError("unexpected argument " + arg);
+    }
+  }
+  if (!haveProject) return UsageError("build needs a project folder");
+  if (!haveOutput) return UsageError("build needs -o SETUP_EXE");
+  if (!haveStub) options.stub = DefaultStub();
+
+  const qzpack::BuildResult result = qzpack::BuildPackage(options);
+  for (const std::string& warning : result.warnings) std::cerr << "qzpack: warning: " << warning << "\n";
+  std::cout << "wrote " << options.output.string() << ": " << result.packageSize << " bytes (stub "
+            << result.stubSize << ", support cabinet " << result.supportSize << ", " << result.payloadCabinets
+            << " payload cabinet(s))\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return UsageError("no command given");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  try {
+    if (args[0] == "build") return Build({args.begin() + 1, args.end()});
+    if (args[0] == "inspect") {
+      if (args.size() != 2) return UsageError("inspect needs exactly one setup program");
+      return qzpack::InspectPackage(args[1], std::cout, std::cerr);
+    }
+    return UsageError("unknown command " + args[0]);
+  } catch (const qzpack::PackError& error) {
+    std::cerr << "qzpack: " << error.what() << "\n";
+  } catch (const std::exception& error) {
+    std::cerr << "qzpack: " << error.what() << "\n";
+  }
+  return 1;
+}
