@@ -1,0 +1,15 @@
+#include "app/Program.h"
+
+#include "app/ControlIds.h"
+#include "app/Form1.h"
+
+namespace qz {
+
+int RunProgram(Platform& platform) {
+  platform.windows.SetApplicationTitle("Setup");
+  TForm1 form(platform);
+  platform.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", TForm1::kClientWidth, TForm1::kClientHeight});
+  return exit_code::kCompleted;
+}
+
+}  // namespace qz

@@ -1,0 +1,40 @@
+#include "install/WorkFolder.h"
+
+#include "package/PathText.h"
+#include "platform/FileSystem.h"
+
+namespace qz {
+
+WorkFolder::WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t seed)
+    : files_(files), tempFolder_(std::move(tempFolder)), random_(seed) {
+  DrawName();
+}
+
+void WorkFolder::DrawName() {
+  std::uniform_int_distribution<int> digit(0, 9);
+  path_ = tempFolder_ + "\\QZTMP";
+  for (int i = 0; i < 3; ++i) path_ += static_cast<char>('0' + digit(random_));
+}
+
+bool WorkFolder::Create() {
+  if (created_) return true;
+  for (int attempt = 0; attempt < kMaxTries; ++attempt) {
+    if (attempt > 0) DrawName();
+    if (files_.CreateDirectory(path_)) {
+      created_ = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void WorkFolder::Remove() {
+  if (!created_) return;
+  for (const DirEntry& entry : files_.List(JoinPath({path_, "*.*"}))) {
+    if (entry.attributes & file_attr::kDirectory) continue;
+    files_.DeleteFile(JoinPath({path_, entry.name}));
+  }
+  if (files_.DirectoryExists(path_) && files_.RemoveDirectory(path_)) created_ = false;
+}
+
+}  // namespace qz

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace qz {
+
+class IFileSystem;
+
+// The temporary folder into which the package's support files and the
+// scratch cabinets go: <TempDir>\QZTMP and three random digits.
+class WorkFolder {
+ public:
+  static constexpr int kMaxTries = 20;
+
+  WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t seed);
+
+  // The current name; a new one is drawn when creating fails.
+  const std::string& Path() const { return path_; }
+  bool Created() const { return created_; }
+
+  // Creates the folder. A folder of that name that exists already is never
+  // used or touched: new digits are drawn, up to kMaxTries names in all.
+  bool Create();
+
+  // Deletes the files in the folder (not its subfolders) and the folder
+  // itself if it is empty then; what cannot be deleted stays, silently.
+  // Only a folder this object created is touched.
+  void Remove();
+
+ private:
+  void DrawName();
+
+  IFileSystem& files_;
+  std::string tempFolder_;
+  std::minstd_rand random_;
+  std::string path_;
+  bool created_ = false;
+};
+
+}  // namespace qz

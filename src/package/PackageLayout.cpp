@@ -1,0 +1,93 @@
+#include "package/PackageLayout.h"
+
+#include <array>
+
+#include "install/WorkFolder.h"
+#include "package/NumberText.h"
+#include "package/PackageFormat.h"
+#include "package/PathText.h"
+
+namespace qz {
+
+namespace {
+
+using namespace package_format;
+
+void SeekTo(IFileSystem& files, FileHandle file, std::int64_t offset) {
+  if (files.Seek(file, offset, SeekOrigin::Begin) != offset) throw EPackage("cannot seek in the program file");
+}
+
+// Reads the ten-character field at the current position; nullopt when
+// it is not a number, an exception when it cannot be read whole.
+std::optional<std::int32_t> ReadNumberField(IFileSystem& files, FileHandle file) {
+  std::array<char, kFieldWidth> field{};
+  if (files.Read(file, field.data(), kFieldWidth) != kFieldWidth) throw EPackage("cannot read a package field");
+  return ParseInt32(std::string_view(field.data(), field.size()));
+}
+
+class OutputFile {
+ public:
+  OutputFile(IFileSystem& files, const std::string& path)
+      : files_(files),
+        handle_(files.Open(path, OpenMode{file_access::kRead | file_access::kWrite, 0,
+                                          file_disposition::kCreateAlways, file_attr::kNormal})) {
+    if (handle_ == kInvalidFile) throw EPackage("cannot create " + path);
+  }
+  ~OutputFile() { files_.Close(handle_); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  FileHandle Handle() const { return handle_; }
+
+ private:
+  IFileSystem& files_;
+  FileHandle handle_;
+};
+
+}  // namespace
+
+std::int32_t UnpackSupportCabinet(IFileSystem& files, FileHandle programFile, WorkFolder& workFolder) {
+  const std::int64_t fileLength = files.Size(programFile);
+  if (fileLength < 0) throw EPackage("cannot read the program file's length");
+
+  std::int64_t cursor = kFirstGuessOffset;
+  SeekTo(files, programFile, cursor);
+  std::optional<std::int32_t> supportSize = ReadNumberField(files, programFile);
+  if (!supportSize) {
+    if (fileLength < kFieldWidth) throw EPackage("no trailer");
+    SeekTo(files, programFile, fileLength - kFieldWidth);
+    const std::optional<std::int32_t> sizeFieldOffset = ReadNumberField(files, programFile);
+    if (!sizeFieldOffset) throw EPackage("the trailer is not a number");
+    cursor = *sizeFieldOffset;
+    // An offset outside the file is a damaged package, not a place to seek.
+    if (cursor < 0 || cursor + kFieldWidth > fileLength) throw EPackage("the trailer points outside the file");
+    SeekTo(files, programFile, cursor);
+    supportSize = ReadNumberField(files, programFile);
+    if (!supportSize) throw EPackage("the size field is not a number");
+  }
+  const std::int64_t n = *supportSize;
+  // A size that reaches past the end of the file can only be damage; it
+  // must not make the copy below grow a file to that size.
+  if (n < 0 || cursor + kFieldWidth + n > fileLength) throw EPackage("the support cabinet size is out of range");
+  SeekTo(files, programFile, cursor + kFieldWidth);
+
+  if (!workFolder.Create()) throw EPackage("cannot create the work folder");
+
+  OutputFile cabinet(files, JoinPath({workFolder.Path(), kSupportCabinet}));
+  std::array<char, kCopyBlock> buffer;
+  std::int64_t total = 0;
+  std::int32_t got;
+  do {
+    got = files.Read(programFile, buffer.data(), kCopyBlock);
+    if (got < 0) throw EPackage("cannot read the program file");
+    if (got > 0 && files.Write(cabinet.Handle(), buffer.data(), static_cast<std::uint32_t>(got)) != got)
+      throw EPackage("cannot write the support cabinet");
+    total += got;
+  } while (total <= n && got == kCopyBlock);
+  // The last block may have taken more than the cabinet: cut it back.
+  if (files.Seek(cabinet.Handle(), n, SeekOrigin::Begin) != n || !files.Truncate(cabinet.Handle()))
+    throw EPackage("cannot cut the support cabinet to its size");
+
+  return static_cast<std::int32_t>(cursor + kFieldWidth + n);
+}
+
+}  // namespace qz

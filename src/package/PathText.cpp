@@ -1,0 +1,81 @@
+#include "package/PathText.h"
+
+#include "platform/FileSystem.h"
+
+namespace qz {
+
+namespace {
+
+bool IsDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+std::size_t LastDelimiter(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i)
+    if (IsDelimiter(path[i - 1])) return i - 1;
+  return std::string_view::npos;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string JoinPath(std::initializer_list<std::string_view> parts) {
+  std::string result;
+  for (std::string_view part : parts) {
+    if (part.empty()) continue;
+    if (result.empty()) {
+      result = part;
+      continue;
+    }
+    const bool endsWith = result.back() == '\\';
+    const bool beginsWith = part.front() == '\\';
+    if (endsWith && beginsWith)
+      part.remove_prefix(1);
+    else if (!endsWith && !beginsWith)
+      result += '\\';
+    result += part;
+  }
+  return result;
+}
+
+std::string IncludeTrailingBackslash(std::string_view path) {
+  std::string result(path);
+  if (result.empty() || result.back() != '\\') result += '\\';
+  return result;
+}
+
+std::string ExtractFilePath(std::string_view path) {
+  const std::size_t at = LastDelimiter(path);
+  return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
+std::string ExtractFileDir(std::string_view path) {
+  std::size_t at = LastDelimiter(path);
+  if (at == std::string_view::npos) return {};
+  // Keep the "\" of a drive root ("C:\file" gives "C:\").
+  if (at > 0 && path[at] == '\\' && path[at - 1] != ':' && !IsDelimiter(path[at - 1]))
+    return std::string(path.substr(0, at));
+  return std::string(path.substr(0, at + 1));
+}
+
+std::string ExtractFileName(std::string_view path) {
+  const std::size_t at = LastDelimiter(path);
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+bool ForceDirectories(IFileSystem& files, const std::string& path) {
+  std::string dir = path;
+  while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+  if (dir.empty() || files.DirectoryExists(dir)) return true;
+  const std::string parent = ExtractFileDir(dir);
+  if (parent != dir && !parent.empty() && !ForceDirectories(files, parent)) return false;
+  return files.CreateDirectory(dir) || files.DirectoryExists(dir);
+}
+
+}  // namespace qz

@@ -1,0 +1,133 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+enum class ControlKind {
+  Button,
+  Label,
+  Edit,
+  ComboList,  // drop-down list
+  ComboEdit,  // editable combo box
+  CheckBox,
+  RadioGroup,
+  Panel,
+  Picture,  // a bitmap stretched to the control's size
+  RichEdit,
+  Memo,
+  ProgressBar,
+  ListBox,
+  GroupBox,
+  Separator,  // an etched horizontal line
+};
+
+struct Bounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct ControlSpec {
+  ControlKind kind = ControlKind::Label;
+  int id = 0;
+  std::string name;  // the form name, as BtnNext
+  Bounds bounds;
+  std::string text;
+  bool visible = true;
+};
+
+// A control of the wizard window: its text, visibility, enabled and
+// checked state, items and selection. The window logic only speaks to
+// controls through this; one back-end binds real windows, one keeps the
+// state in memory for the tests.
+class Control {
+ public:
+  explicit Control(ControlSpec spec, Control* parent) : spec_(std::move(spec)), parent_(parent) {}
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const std::string& Name() const { return spec_.name; }
+  int Id() const { return spec_.id; }
+  ControlKind Kind() const { return spec_.kind; }
+  Control* Parent() const { return parent_; }
+
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual bool Visible() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool Enabled() const = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Checked() const = 0;
+  virtual void SetChecked(bool checked) = 0;
+
+  virtual std::vector<std::string> Items() const = 0;
+  virtual void ClearItems() = 0;
+  virtual void AddItem(const std::string& item) = 0;
+  virtual int ItemIndex() const = 0;  // -1: none
+  virtual void SetItemIndex(int index) = 0;
+
+  // Loads a bitmap file into a picture; false when it cannot be loaded.
+  virtual bool LoadPicture(const std::string& path) = 0;
+
+  // Whether the control can take the keyboard focus: it and every parent
+  // are visible and enabled.
+  bool CanFocus() const {
+    for (const Control* c = this; c; c = c->parent_)
+      if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+  }
+  virtual void SetFocus() = 0;
+
+ protected:
+  ControlSpec spec_;
+  Control* parent_;
+};
+
+class IControlFactory {
+ public:
+  virtual ~IControlFactory() = default;
+  virtual std::unique_ptr<Control> Create(const ControlSpec& spec, Control* parent) = 0;
+};
+
+// What the window system tells the form.
+class IFormEvents {
+ public:
+  virtual ~IFormEvents() = default;
+  // The window exists; its controls are made now, before FormCreate.
+  virtual void CreateControls(IControlFactory& factory) = 0;
+  virtual void FormCreate() = 0;
+  virtual void FormActivate() = 0;
+  // Whether the window may close.
+  virtual bool FormCloseQuery() = 0;
+  // The window closes.
+  virtual void FormClose() = 0;
+  virtual void Clicked(int controlId) = 0;
+};
+
+struct FormSpec {
+  std::string windowClass;
+  std::string caption;
+  int clientWidth = 0;
+  int clientHeight = 0;
+};
+
+class IWindowSystem {
+ public:
+  virtual ~IWindowSystem() = default;
+  virtual void SetApplicationTitle(const std::string& title) = 0;
+  // Creates the form's window (its controls, then FormCreate), shows it
+  // and handles its messages until it is closed. Returns when the window
+  // is gone.
+  virtual void RunForm(IFormEvents& form, const FormSpec& spec) = 0;
+  // Asks the form's window to close, as its close box does.
+  virtual void CloseForm() = 0;
+  virtual void* FormHandle() = 0;
+  virtual std::string FormCaption() = 0;
+  virtual void SetFormCaption(const std::string& caption) = 0;
+};
+
+}  // namespace qz

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/CabinetLibrary.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/MessagePump.h"
+#include "platform/Process.h"
+#include "platform/Shell.h"
+
+namespace qz {
+
+// Everything the program asks of the operating system, passed in by the
+// program entry (real services) or by a test (doubles).
+struct Platform {
+  IFileSystem& files;
+  IProcess& process;
+  IDialogs& dialogs;
+  IMessagePump& pump;
+  ICabinetLibrary& cabinets;
+  IShell& shell;
+  IWindowSystem& windows;
+};
+
+}  // namespace qz

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+// The running process: its own file, its arguments, its end.
+class IProcess {
+ public:
+  virtual ~IProcess() = default;
+  // Full path of the program file as the system reports it.
+  virtual std::string ProgramPath() = 0;
+  // Arguments after the program name, split as the system splits them.
+  virtual std::vector<std::string> Arguments() = 0;
+  // The temporary folder, without a trailing "\".
+  virtual std::string TempFolder() = 0;
+  // A value of the clock, for seeding the random generator.
+  virtual std::uint32_t ClockSeed() = 0;
+  // Ends the process at once with the given exit code.
+  [[noreturn]] virtual void Terminate(int exitCode) = 0;
+};
+
+// Exit codes of the program.
+namespace exit_code {
+inline constexpr int kCompleted = 0;
+inline constexpr int kEndedBeforeInstall = 1;
+inline constexpr int kInstallStopped = 2;
+inline constexpr int kCompletedWithErrors = 3;
+}  // namespace exit_code
+
+}  // namespace qz

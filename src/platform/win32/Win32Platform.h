@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/Platform.h"
+#include "platform/win32/Win32CabinetLibrary.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32System.h"
+#include "platform/win32/Win32Windows.h"
+
+namespace qz {
+
+// The real services, gathered for the program entry and the Win32 tests.
+struct Win32Platform {
+  Win32FileSystem files;
+  Win32Process process;
+  Win32Dialogs dialogs;
+  Win32MessagePump pump;
+  Win32CabinetLibrary cabinets;
+  Win32Shell shell;
+  Win32WindowSystem windows;
+
+  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows}; }
+};
+
+}  // namespace qz

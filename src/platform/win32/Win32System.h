@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/Dialogs.h"
+#include "platform/MessagePump.h"
+#include "platform/Process.h"
+#include "platform/Shell.h"
+
+namespace qz {
+
+class Win32Process : public IProcess {
+ public:
+  std::string ProgramPath() override;
+  std::vector<std::string> Arguments() override;
+  std::string TempFolder() override;
+  std::uint32_t ClockSeed() override;
+  [[noreturn]] void Terminate(int exitCode) override;
+};
+
+class Win32Dialogs : public IDialogs {
+ public:
+  int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) override;
+};
+
+class Win32MessagePump : public IMessagePump {
+ public:
+  void ProcessMessages() override;
+  void Sleep(unsigned milliseconds) override;
+};
+
+class Win32Shell : public IShell {
+ public:
+  bool OpenFile(const std::string& path) override;
+};
+
+}  // namespace qz

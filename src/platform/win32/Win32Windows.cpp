@@ -1,0 +1,315 @@
+#include "platform/win32/Win32Windows.h"
+
+#include "platform/win32/WinApi.h"
+#include <commctrl.h>
+
+namespace qz {
+
+struct Win32WindowSystem::State {
+  IFormEvents* form = nullptr;
+  HWND window = nullptr;
+  HFONT font = nullptr;
+  std::string applicationTitle;
+};
+
+namespace {
+
+constexpr const char* kPanelClass = "QZPanel";
+constexpr const char* kPictureClass = "QZPicture";
+
+// Panels hand their children's notifications on to the window, so that a
+// button on a panel reaches the form like one on the window itself.
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      return SendMessageA(GetParent(window), message, wParam, lParam);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+// A picture draws its bitmap stretched to its own size.
+LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, 0));
+      RECT client;
+      GetClientRect(window, &client);
+      if (bitmap) {
+        BITMAP info;
+        GetObjectA(bitmap, sizeof info, &info);
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, bitmap);
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+      } else {
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_DESTROY:
+      if (auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, 0))) DeleteObject(bitmap);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+class Win32Control : public Control {
+ public:
+  Win32Control(const ControlSpec& spec, Control* parent, HWND window) : Control(spec, parent), window_(window) {}
+  ~Win32Control() override {
+    if (IsWindow(window_)) DestroyWindow(window_);
+  }
+
+  std::string Text() const override {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window_)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(window_, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+  void SetText(const std::string& text) override { SetWindowTextA(window_, text.c_str()); }
+  bool Visible() const override { return (GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+  void SetVisible(bool visible) override { ShowWindow(window_, visible ? SW_SHOW : SW_HIDE); }
+  bool Enabled() const override { return IsWindowEnabled(window_); }
+  void SetEnabled(bool enabled) override { EnableWindow(window_, enabled); }
+  bool Checked() const override { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  void SetChecked(bool checked) override {
+    SendMessageA(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+
+  std::vector<std::string> Items() const override {
+    std::vector<std::string> items;
+    const bool combo = IsCombo();
+    const int count = static_cast<int>(SendMessageA(window_, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      const auto length = SendMessageA(window_, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
+      std::string item(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, '\0');
+      SendMessageA(window_, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      item.resize(static_cast<std::size_t>(length < 0 ? 0 : length));
+      items.push_back(std::move(item));
+    }
+    return items;
+  }
+  void ClearItems() override { SendMessageA(window_, IsCombo() ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0); }
+  void AddItem(const std::string& item) override {
+    SendMessageA(window_, IsCombo() ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  int ItemIndex() const override {
+    return static_cast<int>(SendMessageA(window_, IsCombo() ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+  }
+  void SetItemIndex(int index) override { SendMessageA(window_, IsCombo() ? CB_SETCURSEL : LB_SETCURSEL, index, 0); }
+
+  bool LoadPicture(const std::string& path) override {
+    HANDLE bitmap = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    if (!bitmap) return false;
+    if (auto old = reinterpret_cast<HBITMAP>(SetWindowLongPtrA(window_, 0, reinterpret_cast<LONG_PTR>(bitmap))))
+      DeleteObject(old);
+    InvalidateRect(window_, nullptr, TRUE);
+    return true;
+  }
+
+  void SetFocus() override { ::SetFocus(window_); }
+
+ private:
+  bool IsCombo() const { return Kind() == ControlKind::ComboList || Kind() == ControlKind::ComboEdit; }
+  HWND window_;
+};
+
+struct WindowClassStyle {
+  const char* windowClass;
+  DWORD style;
+  DWORD exStyle;
+};
+
+WindowClassStyle ClassFor(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Button: return {"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::Label: return {"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::Edit: return {"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::ComboList: return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
+    case ControlKind::ComboEdit: return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::CheckBox: return {"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case ControlKind::RadioGroup: return {"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::GroupBox: return {"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::Panel: return {kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT};
+    case ControlKind::Picture: return {kPictureClass, 0, 0};
+    case ControlKind::RichEdit:
+    case ControlKind::Memo:
+      return {"EDIT", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, WS_EX_CLIENTEDGE};
+    case ControlKind::ProgressBar: return {PROGRESS_CLASSA, 0, 0};
+    case ControlKind::ListBox: return {"LISTBOX", LBS_NOTIFY, 0};
+    case ControlKind::Separator: return {"STATIC", SS_ETCHEDHORZ, 0};
+  }
+  return {"STATIC", 0, 0};
+}
+
+class Win32ControlFactory : public IControlFactory {
+ public:
+  Win32ControlFactory(HWND window, HFONT font) : window_(window), font_(font) {}
+
+  std::unique_ptr<Control> Create(const ControlSpec& spec, Control* parent) override {
+    const WindowClassStyle kind = ClassFor(spec.kind);
+    HWND parentWindow = parent ? Find(parent) : window_;
+    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, spec.text.c_str(),
+                                   WS_CHILD | kind.style | (spec.visible ? WS_VISIBLE : 0), spec.bounds.left,
+                                   spec.bounds.top, spec.bounds.width, spec.bounds.height, parentWindow,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr),
+                                   nullptr);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // Controls made later lie below the ones made earlier, as in a form.
+    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    auto result = std::make_unique<Win32Control>(spec, parent, control);
+    windows_.push_back({result.get(), control});
+    return result;
+  }
+
+ private:
+  HWND Find(Control* control) const {
+    for (const auto& [c, w] : windows_)
+      if (c == control) return w;
+    return window_;
+  }
+  HWND window_;
+  HFONT font_;
+  std::vector<std::pair<Control*, HWND>> windows_;
+};
+
+Win32WindowSystem::State* StateOf(HWND window) {
+  return reinterpret_cast<Win32WindowSystem::State*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* state = static_cast<Win32WindowSystem::State*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    state->window = window;
+  }
+  Win32WindowSystem::State* state = StateOf(window);
+  if (!state) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_CREATE: {
+      Win32ControlFactory factory(window, state->font);
+      state->form->CreateControls(factory);
+      state->form->FormCreate();
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) state->form->FormActivate();
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && lParam) state->form->Clicked(LOWORD(wParam));
+      return 0;
+    case WM_CLOSE:
+      if (state->form->FormCloseQuery()) {
+        state->form->FormClose();
+        DestroyWindow(window);
+      }
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterClasses(const char* formClass) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA form = {};
+  form.lpfnWndProc = FormProc;
+  form.hInstance = instance;
+  form.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  form.lpszClassName = formClass;
+  RegisterClassA(&form);
+
+  WNDCLASSA panel = {};
+  panel.lpfnWndProc = PanelProc;
+  panel.hInstance = instance;
+  panel.hCursor = form.hCursor;
+  panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  panel.lpszClassName = kPanelClass;
+  RegisterClassA(&panel);
+
+  WNDCLASSA picture = {};
+  picture.lpfnWndProc = PictureProc;
+  picture.hInstance = instance;
+  picture.hCursor = form.hCursor;
+  picture.cbWndExtra = sizeof(LONG_PTR);
+  picture.lpszClassName = kPictureClass;
+  RegisterClassA(&picture);
+}
+
+}  // namespace
+
+Win32WindowSystem::Win32WindowSystem() : state_(new State) {}
+
+Win32WindowSystem::~Win32WindowSystem() {
+  if (state_->font) DeleteObject(state_->font);
+  delete state_;
+}
+
+void Win32WindowSystem::SetApplicationTitle(const std::string& title) { state_->applicationTitle = title; }
+
+void Win32WindowSystem::RunForm(IFormEvents& form, const FormSpec& spec) {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  RegisterClasses(spec.windowClass.c_str());
+
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  state_->font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+  state_->form = &form;
+
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  RECT frame = {0, 0, spec.clientWidth, spec.clientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  const int width = frame.right - frame.left, heightPx = frame.bottom - frame.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - heightPx) / 2;
+  HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, spec.windowClass.c_str(), spec.caption.c_str(), style, left, top,
+                                width, heightPx, nullptr, nullptr, GetModuleHandleA(nullptr), state_);
+  if (!window) return;
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (IsWindow(state_->window) && IsDialogMessageA(state_->window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  state_->window = nullptr;
+}
+
+void Win32WindowSystem::CloseForm() {
+  if (state_->window) PostMessageA(state_->window, WM_CLOSE, 0, 0);
+}
+
+void* Win32WindowSystem::FormHandle() { return state_->window; }
+
+std::string Win32WindowSystem::FormCaption() {
+  if (!state_->window) return {};
+  char buffer[512];
+  const int length = GetWindowTextA(state_->window, buffer, sizeof buffer);
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+void Win32WindowSystem::SetFormCaption(const std::string& caption) {
+  if (state_->window) SetWindowTextA(state_->window, caption.c_str());
+}
+
+}  // namespace qz

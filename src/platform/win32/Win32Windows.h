@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Controls.h"
+
+namespace qz {
+
+// The wizard window and its controls as real Win32 windows.
+class Win32WindowSystem : public IWindowSystem {
+ public:
+  Win32WindowSystem();
+  ~Win32WindowSystem() override;
+  void SetApplicationTitle(const std::string& title) override;
+  void RunForm(IFormEvents& form, const FormSpec& spec) override;
+  void CloseForm() override;
+  void* FormHandle() override;
+  std::string FormCaption() override;
+  void SetFormCaption(const std::string& caption) override;
+
+  // Used by the window procedure.
+  struct State;
+
+ private:
+  State* state_;
+};
+
+}  // namespace qz
