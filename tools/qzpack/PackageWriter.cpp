@@ -68,6 +68,10 @@ BuildResult BuildPackage(const BuildOptions& options) {
   BuildResult result;
   result.warnings = project.warnings;
 
+  // A stub too large for the package is refused before it is read.
+  std::error_code sizeError;
+  const auto stubFileSize = fs::file_size(options.stub, sizeError);
+  if (!sizeError) CheckLimit(static_cast<std::int64_t>(stubFileSize) + 2 * pf::kFieldWidth, "the stub " + Quoted(options.stub));
   std::string stub = ReadWholeFile(options.stub, "stub");
   if (stub.empty()) throw PackError("the stub " + Quoted(options.stub) + " is empty");
   if (stub.size() < static_cast<std::size_t>(pf::kFirstGuessOffset)) {

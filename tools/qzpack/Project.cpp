@@ -159,9 +159,10 @@ std::string ReadWholeFile(const fs::path& path, const std::string& what) {
 
 std::string CabinetNameOf(const std::string& destination) {
   const std::size_t slash = destination.rfind('\\');
-  const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("<>/:") != std::string::npos ||
-      TrimBlanks(name).empty()) {
+  std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
+  // Windows drops trailing blanks of a file name; the cabinet stores it so.
+  while (!name.empty() && IsBlank(name.back())) name.pop_back();
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("<>/:") != std::string::npos) {
     return {};
   }
   return name;

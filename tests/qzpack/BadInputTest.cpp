@@ -1,0 +1,106 @@
+// qzpack build with bad input: one clear message naming the file or line,
+// a non-zero exit, and no output file (nor a temporary one) left behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "PackTestSupport.h"
+
+namespace qzpack::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* what;
+  std::function<void(const TempDir&)> prepare;  // after a good project and stub exist
+  std::vector<std::string> expectedInMessage;
+  std::string projectName = "project";
+  std::string stubName = "stub.exe";
+  std::string outputFolder = "out";
+};
+
+void GoodProject(const TempDir& dir) {
+  WriteFile(dir / "project" / "setup.ini", "[Setup]\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n");
+  WriteFile(dir / "project" / "a.txt", "a");
+  WriteFile(dir / "stub.exe", "MZ");
+  fs::create_directories(dir / "out");
+}
+
+void FilesLine(const TempDir& dir, const std::string& line) {
+  WriteFile(dir / "project" / "setup.ini", "[Setup]\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n" + line + "\r\n");
+}
+
+TEST(QzpackBadInput, RefusesWithOneMessageAndLeavesNoOutput) {
+  const std::vector<Case> cases = {
+      {"missing project folder", [](const TempDir&) {}, {"no-such-project", "does not exist"}, "no-such-project"},
+      {"missing setup.ini", [](const TempDir& d) { fs::remove(d / "project" / "setup.ini"); }, {"setup.ini"}},
+      {"missing source file", [](const TempDir& d) { FilesLine(d, "1=<InstallDir>\\b.txt?sub\\b.txt?Skip?No"); },
+       {"sub/b.txt", "line 4", "[Files] 1"}},
+      {"source is a folder", [](const TempDir& d) {
+         fs::create_directories(d / "project" / "dir");
+         FilesLine(d, "1=<InstallDir>\\b.txt?dir?Skip?No");
+       }, {"dir", "[Files] 1", "not a file"}},
+      {"absolute source path", [](const TempDir& d) { FilesLine(d, "1=<InstallDir>\\b.txt?/etc/hostname?Skip?No"); },
+       {"[Files] 1", "/etc/hostname"}},
+      {"line with three fields", [](const TempDir& d) { FilesLine(d, "1=<InstallDir>\\b.txt?a.txt?Skip?"); },
+       {"[Files] 1", "destination?source?mode?remove"}},
+      {"destination ending in a macro", [](const TempDir& d) { FilesLine(d, "1=<InstallDir>\\<AppName>?a.txt?Skip?No"); },
+       {"[Files] 1", "<InstallDir>\\<AppName>"}},
+      {"destination ending in a backslash", [](const TempDir& d) { FilesLine(d, "1=<InstallDir>\\?a.txt?Skip?No"); },
+       {"[Files] 1"}},
+      {"FilesCount not a number", [](const TempDir& d) {
+         WriteFile(d / "project" / "setup.ini", "[Setup]\r\nFilesCount=ten\r\n");
+       }, {"FilesCount", "ten", "line 2"}},
+      {"missing stub", [](const TempDir&) {}, {"no-stub.exe"}, "project", "no-stub.exe"},
+      {"stub is a folder", [](const TempDir& d) { fs::create_directories(d / "stubdir"); }, {"stubdir"}, "project",
+       "stubdir"},
+      {"stub of 2 GiB", [](const TempDir& d) { fs::resize_file(d / "stub.exe", std::uintmax_t{1} << 31); },
+       {"2 GiB", "stub.exe"}},
+      {"output folder missing", [](const TempDir&) {}, {"no-such-folder"}, "project", "stub.exe", "no-such-folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    GoodProject(dir);
+    c.prepare(dir);
+    const fs::path output = dir / c.outputFolder / "setup.exe";
+    const RunResult run = RunQzpack({"build", (dir / c.projectName).string(), "-o", output.string(), "--stub",
+                                     (dir / c.stubName).string()});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one message: " << run.err;
+    for (const std::string& expected : c.expectedInMessage) {
+      EXPECT_NE(run.err.find(expected), std::string::npos) << "\"" << expected << "\" not in: " << run.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "out")) << "nothing is left behind";
+  }
+}
+
+TEST(QzpackBadInput, FailureKeepsAnEarlierOutputFile) {
+  TempDir dir;
+  GoodProject(dir);
+  WriteFile(dir / "out" / "setup.exe", "earlier package");
+  fs::remove(dir / "project" / "a.txt");
+  const RunResult run = RunQzpack({"build", (dir / "project").string(), "-o", (dir / "out" / "setup.exe").string(),
+                                   "--stub", (dir / "stub.exe").string()});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "out" / "setup.exe"), "earlier package");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+}
+
+TEST(QzpackCommandLine, HelpAndUsageErrors) {
+  const RunResult help = RunQzpack({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE]"), std::string::npos);
+  EXPECT_NE(help.out.find("qzpack inspect SETUP_EXE"), std::string::npos);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"frobnicate"}, {"build"}, {"build", "project"}, {"build", "project", "-o"}, {"inspect"}}) {
+    const RunResult run = RunQzpack(args);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("Usage:"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace qzpack::test

@@ -1,0 +1,265 @@
+// Packages built by the real qzpack from small projects, taken apart again
+// byte by byte and with libgcab.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "PackTestSupport.h"
+
+namespace qzpack::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFirstGuess = 253440;
+constexpr int kMsZip = 1;
+
+std::string Stub(std::size_t size) {
+  std::string stub(size, 'S');
+  stub[0] = 'M';
+  stub[1] = 'Z';
+  return stub;
+}
+
+std::string Binary(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : bytes) {
+    state = state * 1103515245 + 12345;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+// The author's setup.ini: CR LF line breaks, a comment, a [Files] line with
+// an empty value in the middle, blanks around a key and fields (a trailing
+// blank of the destination is not part of the file name, as on Windows), a
+// backslash and a slash in source paths, an extra fifth field, an empty
+// payload file.
+const std::string kProjectIni =
+    "; demo project\r\n"
+    "[Setup]\r\n"
+    "AppName=Demo\r\n"
+    "AppVersion=1.0\r\n"
+    "\r\n"
+    "[Files]\r\n"
+    "0=<InstallDir>\\app.exe?bin\\app.exe?Overwrite?Yes\r\n"
+    "1=\r\n"
+    "2 = <InstallDir>\\docs\\readme.txt ? docs/readme.txt ?Skip?No\r\n"
+    "3=<InstallDir>\\empty.dat?empty.dat?Ask?Yes?extra\r\n"
+    "\r\n"
+    "[Shortcuts]\r\n"
+    "0=<ProgramGroup>\\Demo*?<InstallDir>\\app.exe\r\n";
+
+const std::string kApp = Binary(70000);
+const std::string kReadme = "Read me first.\r\n";
+
+void WriteProject(const fs::path& folder) {
+  WriteFile(folder / "setup.ini", kProjectIni);
+  WriteFile(folder / "bin" / "app.exe", kApp);
+  WriteFile(folder / "docs" / "readme.txt", kReadme);
+  WriteFile(folder / "empty.dat", "");
+}
+
+std::string Field2OfLine(const std::string& ini, const std::string& linePrefix) {
+  std::istringstream lines(ini);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(linePrefix, 0) != 0) continue;
+    const std::size_t first = line.find('?');
+    return line.substr(first + 1, line.find('?', first + 1) - first - 1);
+  }
+  return {};
+}
+
+struct Payload {
+  std::string linePrefix;  // how the [Files] line begins
+  std::string name;        // file name inside the cabinet
+  std::string bytes;
+};
+
+TEST(QzpackBuild, LayoutPackedSetupIniAndCabinetsForStubsOfEveryLength) {
+  const std::vector<Payload> payloads = {
+      {"0=", "app.exe", kApp}, {"2 =", "readme.txt", kReadme}, {"3=", "empty.dat", ""}};
+  for (const std::size_t stubSize : {std::size_t{1000}, kFirstGuess, std::size_t{300000}}) {
+    SCOPED_TRACE("stub of " + std::to_string(stubSize) + " bytes");
+    TempDir dir;
+    WriteProject(dir / "project");
+    const std::string stub = Stub(stubSize);
+    WriteFile(dir / "stub.exe", stub);
+    const RunResult run = RunQzpack({"build", (dir / "project").string(), "-o", (dir / "setup.exe").string(),
+                                     "--stub", (dir / "stub.exe").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string package = ReadFile(dir / "setup.exe");
+
+    // Stub, padded with zeros up to the first-guess offset when shorter.
+    const std::size_t s = std::max(stubSize, kFirstGuess);
+    ASSERT_GT(package.size(), s + 20);
+    EXPECT_EQ(package.substr(0, stubSize), stub);
+    EXPECT_EQ(package.substr(stubSize, s - stubSize), std::string(s - stubSize, '\0'));
+
+    // Size field, support cabinet.
+    const std::string sizeField = TenAt(package, s);
+    ASSERT_TRUE(std::all_of(sizeField.begin(), sizeField.end(), ::isdigit)) << sizeField;
+    const std::size_t n = std::stoul(sizeField);
+    const OpenedCabinet support = OpenCabinet(package.substr(s + 10, n));
+    EXPECT_EQ(support.compression, kMsZip);
+    EXPECT_EQ(support.names,
+              (std::vector<std::string>{"setup.ini", "English.lng", "qzwizard.bmp", "qzheader.bmp"}));
+    EXPECT_EQ(support.files.at("English.lng"), AssetBytes("English.lng"));
+    EXPECT_EQ(support.files.at("qzwizard.bmp"), AssetBytes("qzwizard.bmp"));
+    EXPECT_EQ(support.files.at("qzheader.bmp"), AssetBytes("qzheader.bmp"));
+
+    // The packed setup.ini is the author's, byte for byte, with the cabinet
+    // sizes in field 2 and FilesCount/FilesSize added to [Setup].
+    const std::string ini = support.files.at("setup.ini");
+    std::vector<std::string> sizes;
+    for (const Payload& p : payloads) sizes.push_back(Field2OfLine(ini, p.linePrefix));
+    const std::string expectedIni =
+        "; demo project\r\n"
+        "[Setup]\r\n"
+        "AppName=Demo\r\n"
+        "AppVersion=1.0\r\n"
+        "FilesCount=4\r\n"
+        "FilesSize=" + std::to_string(kApp.size() + kReadme.size()) + "\r\n"
+        "\r\n"
+        "[Files]\r\n"
+        "0=<InstallDir>\\app.exe?" + sizes[0] + "?Overwrite?Yes\r\n"
+        "1=\r\n"
+        "2 = <InstallDir>\\docs\\readme.txt ?" + sizes[1] + "?Skip?No\r\n"
+        "3=<InstallDir>\\empty.dat?" + sizes[2] + "?Ask?Yes?extra\r\n"
+        "\r\n"
+        "[Shortcuts]\r\n"
+        "0=<ProgramGroup>\\Demo*?<InstallDir>\\app.exe\r\n";
+    EXPECT_EQ(ini, expectedIni);
+
+    // Payload cabinets back to back (none for the empty line 1), each with
+    // one file under the destination's file name, then the trailer.
+    std::size_t offset = s + 10 + n;
+    for (std::size_t i = 0; i < payloads.size(); ++i) {
+      SCOPED_TRACE(payloads[i].name);
+      ASSERT_FALSE(sizes[i].empty());
+      const std::size_t size = std::stoul(sizes[i]);
+      const OpenedCabinet cabinet = OpenCabinet(package.substr(offset, size));
+      EXPECT_EQ(cabinet.compression, kMsZip);
+      EXPECT_EQ(cabinet.names, std::vector<std::string>{payloads[i].name});
+      EXPECT_EQ(cabinet.files.at(payloads[i].name), payloads[i].bytes);
+      offset += size;
+    }
+    const std::string trailer = std::to_string(s);
+    EXPECT_EQ(TenAt(package, offset), std::string(10 - trailer.size(), '0') + trailer);
+    EXPECT_EQ(package.size(), offset + 10);
+
+    // qzpack's own check agrees.
+    const RunResult inspect = RunQzpack({"inspect", (dir / "setup.exe").string()});
+    EXPECT_EQ(inspect.exitCode, 0) << inspect.out << inspect.err;
+    EXPECT_NE(inspect.out.find(s == kFirstGuess ? "(first guess)" : "(via the trailer)"), std::string::npos)
+        << inspect.out;
+  }
+}
+
+TEST(QzpackBuild, AddsDefaultAssetsOnlyWhereTheProjectHasNone) {
+  TempDir dir;
+  WriteFile(dir / "project" / "setup.ini", "[Setup]\nAppName=Own\n");
+  WriteFile(dir / "project" / "Deutsch.lng", "[Info]\nlng=de\n");
+  WriteFile(dir / "project" / "qzwizard.bmp", "own wizard");
+  WriteFile(dir / "project" / "L(Default).rtf", "{\\rtf licence}");
+  WriteFile(dir / "project" / "RDeutsch.rtf", "{\\rtf readme}");
+  WriteFile(dir / "project" / "notes.txt", "not a support file");
+  WriteFile(dir / "stub.exe", Stub(500));
+  const RunResult run = RunQzpack({"build", (dir / "project").string(), "-o", (dir / "setup.exe").string(),
+                                   "--stub", (dir / "stub.exe").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string package = ReadFile(dir / "setup.exe");
+  const OpenedCabinet support = OpenCabinet(package.substr(kFirstGuess + 10, std::stoul(TenAt(package, kFirstGuess))));
+
+  std::vector<std::string> names = support.names;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Deutsch.lng", "L(Default).rtf", "RDeutsch.rtf", "qzheader.bmp",
+                                             "qzwizard.bmp", "setup.ini"}));
+  EXPECT_EQ(support.files.at("Deutsch.lng"), "[Info]\nlng=de\n");
+  EXPECT_EQ(support.files.at("qzwizard.bmp"), "own wizard");
+  EXPECT_EQ(support.files.at("qzheader.bmp"), AssetBytes("qzheader.bmp"));
+  EXPECT_EQ(support.files.at("L(Default).rtf"), "{\\rtf licence}");
+  // No [Files] at all: zero lines and zero bytes, in the file's own LF style.
+  EXPECT_EQ(support.files.at("setup.ini"), "[Setup]\nAppName=Own\nFilesCount=0\nFilesSize=0\n");
+  EXPECT_EQ(package.size(), kFirstGuess + 10 + std::stoul(TenAt(package, kFirstGuess)) + 10);
+}
+
+TEST(QzpackBuild, KeepsTheAuthorsFilesCountAndFilesSizeAndReadsNamesWithoutRegardToCase) {
+  TempDir dir;
+  // Lower-case section and key names; a duplicate key (the first wins);
+  // a line beyond FilesCount, which the setup program never reads.
+  WriteFile(dir / "project" / "setup.ini",
+            "[setup]\n"
+            "filescount = 2\n"
+            "FILESSIZE=999\n"
+            "[FILES]\n"
+            "1=<InstallDir>\\b.txt?b.txt?Overwrite?Yes\n"
+            "1=<InstallDir>\\ignored.txt?missing.txt?Overwrite?Yes\n"
+            "2=<InstallDir>\\c.txt?missing-too.txt?Overwrite?Yes");
+  WriteFile(dir / "project" / "b.txt", "bbb");
+  WriteFile(dir / "stub.exe", Stub(100));
+  const RunResult run = RunQzpack({"build", (dir / "project").string(), "-o", (dir / "setup.exe").string(),
+                                   "--stub", (dir / "stub.exe").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("[Files] 2"), std::string::npos) << "a warning names the line left out: " << run.err;
+
+  const std::string package = ReadFile(dir / "setup.exe");
+  const std::size_t n = std::stoul(TenAt(package, kFirstGuess));
+  const std::string ini = OpenCabinet(package.substr(kFirstGuess + 10, n)).files.at("setup.ini");
+  const std::size_t cabinetSize = package.size() - (kFirstGuess + 10 + n) - 10;
+  EXPECT_EQ(ini,
+            "[setup]\n"
+            "filescount = 2\n"
+            "FILESSIZE=999\n"
+            "[FILES]\n"
+            "1=<InstallDir>\\b.txt?" + std::to_string(cabinetSize) + "?Overwrite?Yes\n"
+            "1=<InstallDir>\\ignored.txt?missing.txt?Overwrite?Yes\n"
+            "2=<InstallDir>\\c.txt?missing-too.txt?Overwrite?Yes");
+  const OpenedCabinet cabinet = OpenCabinet(package.substr(kFirstGuess + 10 + n, cabinetSize));
+  EXPECT_EQ(cabinet.files.at("b.txt"), "bbb");
+}
+
+TEST(QzpackBuild, UsesQzsetupExeBesideItsOwnProgramWithoutStubOption) {
+  TempDir dir;
+  fs::create_directories(dir / "bin");
+  fs::copy_file(QZPACK_EXE, dir / "bin" / "qzpack");
+  WriteFile(dir / "bin" / "qzsetup.exe", "MZ the stub beside qzpack");
+  WriteFile(dir / "project" / "setup.ini", "[Setup]\r\nAppName=X\r\n");
+  const RunResult run =
+      RunQzpack({"build", (dir / "project").string(), "-o", (dir / "setup.exe").string()}, dir / "bin" / "qzpack");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "setup.exe").substr(0, 25), "MZ the stub beside qzpack");
+}
+
+TEST(QzpackBuild, RefusesALongStubWhoseBytesAtTheFirstGuessReadAsANumber) {
+  struct Case {
+    const char* what;
+    std::size_t stubSize;
+    std::string atFirstGuess;  // written into the stub at 253440
+  };
+  const std::vector<Case> cases = {
+      {"ten digits inside the stub", 300000, "0000000042"},
+      {"blanks and a sign, as the setup program's conversion allows", 300000, "       -42"},
+      {"a hexadecimal number", 300000, "0x0000002A"},
+      {"digits at the stub's end that run into the size field", kFirstGuess + 5, "12345"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "project" / "setup.ini", "[Setup]\r\n");
+    std::string stub = Stub(c.stubSize);
+    stub.replace(kFirstGuess, c.atFirstGuess.size(), c.atFirstGuess);
+    WriteFile(dir / "stub.exe", stub);
+    fs::create_directories(dir / "out");
+    const RunResult run = RunQzpack({"build", (dir / "project").string(), "-o", (dir / "out" / "setup.exe").string(),
+                                     "--stub", (dir / "stub.exe").string()});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("253440"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(dir / "out")) << "nothing is left behind";
+  }
+}
+
+}  // namespace
+}  // namespace qzpack::test
