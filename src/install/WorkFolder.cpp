@@ -11,9 +11,13 @@ WorkFolder::WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t
 }
 
 void WorkFolder::DrawName() {
-  std::uniform_int_distribution<int> digit(0, 9);
   path_ = tempFolder_ + "\\QZTMP";
-  for (int i = 0; i < 3; ++i) path_ += static_cast<char>('0' + digit(random_));
+  for (int i = 0; i < 3; ++i) {
+    // A 32-bit linear congruential step; the high bits, scaled to 0..9,
+    // make each digit independent and uniform enough for a folder name.
+    random_ = random_ * 1664525u + 1013904223u;
+    path_ += static_cast<char>('0' + static_cast<int>((static_cast<std::uint64_t>(random_) * 10) >> 32));
+  }
 }
 
 bool WorkFolder::Create() {

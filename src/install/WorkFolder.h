@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace qz {
@@ -33,7 +32,7 @@ class WorkFolder {
 
   IFileSystem& files_;
   std::string tempFolder_;
-  std::minstd_rand random_;
+  std::uint32_t random_;  // state of the digit generator
   std::string path_;
   bool created_ = false;
 };

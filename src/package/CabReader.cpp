@@ -1,8 +1,8 @@
 #include "package/CabReader.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <set>
+#include <vector>
 
 #include "package/PathText.h"
 #include "platform/FdiOpenFlags.h"
@@ -20,10 +20,16 @@ constexpr std::uint16_t kKeptAttributes = 0x27;  // read-only, hidden, system, a
 constexpr int kDestinationOflag = fdi_oflag::kBinary | fdi_oflag::kCreate | fdi_oflag::kSequential |
                                   fdi_oflag::kWriteOnly;
 
+// At least four upper-case hexadecimal digits.
 std::string Hex4(std::int32_t value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(value));
-  return buffer;
+  auto bits = static_cast<std::uint32_t>(value);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[bits & 0xF]);
+    bits >>= 4;
+  } while (bits);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  return digits;
 }
 
 std::string Str(const char* text) { return text ? std::string(text) : std::string(); }
@@ -80,7 +86,7 @@ std::string ESTCabinet::BuildMessage(std::int32_t errorCode, std::int32_t errorT
 
 ESTCabinet::ESTCabinet(std::int32_t errorCode, std::int32_t errorType, bool errorFlag, bool compression,
                        const std::string& systemText)
-    : std::runtime_error(BuildMessage(errorCode, errorType, errorFlag, compression, systemText)),
+    : Error(BuildMessage(errorCode, errorType, errorFlag, compression, systemText)),
       errorCode_(errorCode),
       errorType_(errorType),
       errorFlag_(errorFlag),
@@ -138,9 +144,10 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
 
   // A set whose cabinets name each other in a ring would never end: each
   // cabinet is passed over once.
-  std::set<std::string> passed;
+  std::vector<std::string> passed;
   std::string current = cabinetFileName_;
-  while (!current.empty() && passed.insert(ToLower(current)).second) {
+  while (!current.empty() && std::find(passed.begin(), passed.end(), ToLower(current)) == passed.end()) {
+    passed.push_back(ToLower(current));
     nextCabinetName_.clear();
     continuationCabinet_.clear();
     continuationFlag_ = false;

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/CabinetLibrary.h"
+#include "platform/Error.h"
 
 namespace qz {
 
@@ -13,7 +13,7 @@ class IFileSystem;
 class IShell;
 
 // A decompression failure, with the library's error record.
-class ESTCabinet : public std::runtime_error {
+class ESTCabinet : public Error {
  public:
   // systemText: the system's message for errorType (used when errorFlag
   // is set and errorType is not 0).

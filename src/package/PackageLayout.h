@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "platform/Error.h"
 #include "platform/FileSystem.h"
 
 namespace qz {
@@ -10,9 +10,9 @@ namespace qz {
 class WorkFolder;
 
 // The package appended to the program file is damaged or cannot be read.
-class EPackage : public std::runtime_error {
+class EPackage : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // Finds the size field in the opened program file (at the first-guess

@@ -1,14 +1,15 @@
 #pragma once
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "platform/Error.h"
 
 namespace qz {
 
 // A failure of an operating-system call, with the system's error code.
-class EOSError : public std::runtime_error {
+class EOSError : public Error {
  public:
-  EOSError(std::uint32_t code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  EOSError(std::uint32_t code, const std::string& message) : Error(message), code_(code) {}
   std::uint32_t Code() const { return code_; }
 
  private:
