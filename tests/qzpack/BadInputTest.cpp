@@ -50,6 +50,9 @@ TEST(QzpackBadInput, RefusesWithOneMessageAndLeavesNoOutput) {
        {"[Files] 1", "<InstallDir>\\<AppName>"}},
       {"destination ending in a backslash", [](const TempDir& d) { FilesLine(d, "1=<InstallDir>\\?a.txt?Skip?No"); },
        {"[Files] 1"}},
+      {"value longer than the setup program reads",
+       [](const TempDir& d) { FilesLine(d, "1=<InstallDir>\\" + std::string(2100, 'd') + "\\b.txt?a.txt?Skip?No"); },
+       {"[Files] 1", "2047"}},
       {"FilesCount not a number", [](const TempDir& d) {
          WriteFile(d / "project" / "setup.ini", "[Setup]\r\nFilesCount=ten\r\n");
        }, {"FilesCount", "ten", "line 2"}},

@@ -17,6 +17,9 @@ namespace {
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
+// The setup program reads a configuration value into 2048 bytes.
+constexpr std::size_t kMaxValueLength = 2047;
+
 void CheckLimit(std::int64_t size, const std::string& what) {
   if (size > kMaxPackageSize) {
     throw PackError(what + " makes the package 2 GiB or more (" + std::to_string(size) +
@@ -36,7 +39,13 @@ std::string PackedSetupIni(Project& project, const std::vector<std::int64_t>& ca
   std::int64_t filesSize = 0;
   for (std::size_t i = 0; i < project.payload.size(); ++i) {
     const PayloadLine& line = project.payload[i];
-    ini.SetValue(line.lineIndex, PackedFilesValue(ini.LineAt(line.lineIndex).value, cabinetSizes[i]));
+    const std::string packed = PackedFilesValue(ini.LineAt(line.lineIndex).value, cabinetSizes[i]);
+    if (packed.size() > kMaxValueLength) {
+      throw PackError(Quoted(project.setupIniPath) + " line " + std::to_string(line.lineIndex + 1) + " ([Files] " +
+                      std::to_string(line.key) + "): the value is " + std::to_string(packed.size()) +
+                      " characters long; the setup program reads at most " + std::to_string(kMaxValueLength));
+    }
+    ini.SetValue(line.lineIndex, packed);
     filesSize += static_cast<std::int64_t>(line.sourceSize);
   }
   if (!project.filesCountGiven) ini.AddKey("Setup", "FilesCount", std::to_string(project.filesCount));
@@ -71,7 +80,9 @@ BuildResult BuildPackage(const BuildOptions& options) {
   // A stub too large for the package is refused before it is read.
   std::error_code sizeError;
   const auto stubFileSize = fs::file_size(options.stub, sizeError);
-  if (!sizeError) CheckLimit(static_cast<std::int64_t>(stubFileSize) + 2 * pf::kFieldWidth, "the stub " + Quoted(options.stub));
+  if (!sizeError) {
+    CheckLimit(static_cast<std::int64_t>(stubFileSize) + 2 * pf::kFieldWidth, "the stub " + Quoted(options.stub));
+  }
   std::string stub = ReadWholeFile(options.stub, "stub");
   if (stub.empty()) throw PackError("the stub " + Quoted(options.stub) + " is empty");
   if (stub.size() < static_cast<std::size_t>(pf::kFirstGuessOffset)) {
