@@ -56,6 +56,10 @@ TEST(QzpackBadInput, RefusesWithOneMessageAndLeavesNoOutput) {
       {"FilesCount not a number", [](const TempDir& d) {
          WriteFile(d / "project" / "setup.ini", "[Setup]\r\nFilesCount=ten\r\n");
        }, {"FilesCount", "ten", "line 2"}},
+      {"two support files that are one on Windows", [](const TempDir& d) {
+         WriteFile(d / "project" / "qzwizard.bmp", "a");
+         WriteFile(d / "project" / "QZWizard.BMP", "b");
+       }, {"qzwizard.bmp", "QZWizard.BMP"}},
       {"missing stub", [](const TempDir&) {}, {"no-stub.exe"}, "project", "no-stub.exe"},
       {"stub is a folder", [](const TempDir& d) { fs::create_directories(d / "stubdir"); }, {"stubdir"}, "project",
        "stubdir"},

@@ -135,6 +135,14 @@ void ReadSupportFiles(Project& project) {
   }
   for (auto* group : {&languages, &bitmaps, &texts}) {
     for (SupportFile& file : *group) {
+      // The cabinet is extracted flat on Windows, where names differing
+      // only in case are the same file.
+      for (const SupportFile& earlier : project.supportFiles) {
+        if (EqualsNoCase(earlier.name, file.name)) {
+          throw PackError("the project folder " + Quoted(project.folder) + " holds both " + Quoted(earlier.path) +
+                          " and " + Quoted(file.path) + ", which are the same file on Windows");
+        }
+      }
       if (!file.path.empty()) {
         std::ifstream probe(file.path, std::ios::binary);
         if (!probe) throw PackError("cannot read " + Quoted(file.path));
