@@ -161,7 +161,7 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
 
     std::int64_t cursor = supportOffset + *supportSize;
     bool cursorValid = true;
-    for (int key = 0; key < filesCount && cursorValid; ++key) {
+    for (const int key : FilesKeysInOrder(ini, filesCount)) {
       const std::string value = ini.Get("Files", std::to_string(key)).value_or("");
       if (value.empty()) {
         out << "file " << key << ": (no file)\n";

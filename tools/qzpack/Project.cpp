@@ -77,7 +77,7 @@ fs::path ResolveSource(const Project& project, const std::string& label, std::st
 
 void ReadPayloadLines(Project& project) {
   const IniDocument& ini = project.setupIni;
-  for (int key = 0; key < project.filesCount; ++key) {
+  for (const int key : FilesKeysInOrder(ini, project.filesCount)) {
     const auto index = ini.FindKey("Files", std::to_string(key));
     if (!index) continue;
     const IniDocument::Line& line = ini.LineAt(*index);
@@ -174,6 +174,15 @@ std::string CabinetNameOf(const std::string& destination) {
     return {};
   }
   return name;
+}
+
+std::vector<int> FilesKeysInOrder(const IniDocument& ini, int filesCount) {
+  std::vector<int> keys;
+  for (const std::string& key : ini.Keys("Files")) {
+    if (IsCanonicalNumber(key) && std::stoi(key) < filesCount) keys.push_back(std::stoi(key));
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 Project ReadProject(const fs::path& folder) {

@@ -50,6 +50,10 @@ Project ReadProject(const std::filesystem::path& folder);
 // usable (empty, a macro, a path of its own).
 std::string CabinetNameOf(const std::string& destination);
 
+// The [Files] keys that the setup program reads, "0" .. filesCount-1, as
+// numbers in ascending order; only those that the file has.
+std::vector<int> FilesKeysInOrder(const IniDocument& ini, int filesCount);
+
 // Reads a whole file; throws PackError naming `what` and the path.
 std::string ReadWholeFile(const std::filesystem::path& path, const std::string& what);
 
