@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "app/ControlIds.h"
+#include "app/Form1.h"
+#include "app/Program.h"
+#include "doubles/TestPlatform.h"
+
+namespace qz {
+namespace {
+
+using test::FakeCabinet;
+using test::FakeEntry;
+
+std::string Digits(std::int64_t value) {
+  std::string text = std::to_string(value);
+  return std::string(10 - text.size(), '0') + text;
+}
+
+FakeCabinet SupportFiles() {
+  return FakeCabinet{"",
+                     {{"setup.ini", "[Setup]\r\nAppName=Demo\r\n"},
+                      {"English.lng", "[Title]\r\n0=Demo Setup\r\n"},
+                      {"qzwizard.bmp", "BM wizard"},
+                      {"qzheader.bmp", "BM header"}}};
+}
+
+// A stub padded to the first-guess offset, as qzpack writes it.
+constexpr std::size_t kImage = 253440;
+std::string ProgramFile(const std::string& cabinet, std::size_t image = kImage) {
+  return std::string(image, 'M') + Digits(cabinet.size()) + cabinet + "PAYLOAD" + Digits(image);
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  test::TestPlatform p;
+  Platform services = p.Services();
+  TForm1 form{services};
+
+  void SetUp() override { p.files.AddFolder("C:\\Temp"); }
+
+  // Runs the program's start; returns the exit code when it ended the process.
+  std::optional<int> Start(const std::string& program) {
+    p.files.AddFile(p.process.programPath, program);
+    try {
+      p.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+      return std::nullopt;
+    } catch (const test::ProcessTerminated& end) {
+      return end.exitCode;
+    }
+  }
+  std::set<std::string> TempContents() {
+    auto paths = p.files.PathsBelow("C:\\Temp");
+    paths.erase("c:\\temp");
+    return paths;
+  }
+};
+
+TEST_F(StartupTest, FindsAPackageBehindALongerStubThroughTheTrailer) {
+  const std::string cabinet = SupportFiles().Serialize();
+  ASSERT_EQ(Start(ProgramFile(cabinet, 260000)), std::nullopt);
+  EXPECT_EQ(p.files.Data(form.Work().Path() + "\\setup.cab"), cabinet);
+  EXPECT_EQ(form.PayloadCursor(), static_cast<std::int32_t>(260000 + 10 + cabinet.size()));
+}
+
+TEST_F(StartupTest, UnpacksTheSupportFilesAndLoadsThePictures) {
+  const std::string cabinet = SupportFiles().Serialize();
+  ASSERT_EQ(Start(ProgramFile(cabinet)), std::nullopt);
+  const std::string work = form.Work().Path();
+  for (const char* name : {"setup.cab", "setup.ini", "English.lng", "qzwizard.bmp", "qzheader.bmp"})
+    EXPECT_TRUE(p.files.FileExists(work + "\\" + name)) << name;
+  EXPECT_EQ(p.files.Data(work + "\\setup.cab"), cabinet);
+  EXPECT_EQ(form.PayloadCursor(), static_cast<std::int32_t>(kImage + 10 + cabinet.size()));
+  EXPECT_EQ(p.windows.controls.at(kIdImage1)->Picture(), work + "\\qzwizard.bmp");
+  EXPECT_EQ(p.windows.controls.at(kIdImage2)->Picture(), work + "\\qzheader.bmp");
+  EXPECT_TRUE(p.dialogs.shown.empty());
+  EXPECT_EQ(p.files.OpenHandles(), 0);  // the program file is closed again
+  EXPECT_GE(p.pump.pumps, 2);
+}
+
+TEST_F(StartupTest, FrameHasTheThreeButtonsWithBackHidden) {
+  Start(ProgramFile(SupportFiles().Serialize()));
+  EXPECT_EQ(p.windows.caption, "Setup");
+  EXPECT_FALSE(form.BtnBack->Visible());
+  EXPECT_TRUE(form.BtnNext->CanFocus());
+  EXPECT_TRUE(form.BtnCancel->CanFocus());
+  EXPECT_FALSE(form.BtnBack->CanFocus());
+  EXPECT_FALSE(form.FirstActivation());  // the first activation has happened
+}
+
+TEST_F(StartupTest, ClosingTheWindowRemovesTheWorkFolder) {
+  Start(ProgramFile(SupportFiles().Serialize()));
+  ASSERT_TRUE(p.files.DirectoryExists(form.Work().Path()));
+  form.Clicked(kIdBtnCancel);
+  EXPECT_FALSE(p.windows.open);
+  EXPECT_TRUE(TempContents().empty());
+}
+
+TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
+  FakeCabinet noHeader = SupportFiles();
+  noHeader.entries.pop_back();
+  FakeCabinet badPicture = SupportFiles();
+  badPicture.entries.back().data = "not a bitmap";
+  const std::string good = ProgramFile(SupportFiles().Serialize());
+  const std::string longStub = ProgramFile(SupportFiles().Serialize(), 260000);  // found by the trailer
+  std::string corrupted = good;
+  corrupted.replace(kImage + 12, 8, "XXXXXXXX");  // inside the cabinet's header
+  struct Case {
+    const char* what;
+    std::string program;
+  } cases[] = {
+      {"nothing appended", std::string(300000, 'M')},
+      {"cut short", good.substr(0, kImage + 100) + Digits(kImage)},
+      {"trailer garbled", longStub.substr(0, longStub.size() - 10) + "garbled!!!"},
+      {"support cabinet corrupted", corrupted},
+      {"a bitmap missing", ProgramFile(noHeader.Serialize())},
+      {"a bitmap that does not load", ProgramFile(badPicture.Serialize())},
+  };
+  for (const Case& c : cases) {
+    test::TestPlatform fresh;
+    fresh.files.AddFolder("C:\\Temp");
+    Platform s = fresh.Services();
+    TForm1 f(s);
+    fresh.files.AddFile(fresh.process.programPath, c.program);
+    std::optional<int> exitCode;
+    try {
+      fresh.windows.RunForm(f, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+    } catch (const test::ProcessTerminated& end) {
+      exitCode = end.exitCode;
+    }
+    EXPECT_EQ(exitCode, exit_code::kEndedBeforeInstall) << c.what;
+    EXPECT_FALSE(fresh.windows.open) << c.what;
+    ASSERT_EQ(fresh.dialogs.shown.size(), 1u) << c.what;
+    EXPECT_EQ(fresh.dialogs.shown[0].text, "The setup file is corrupted.");
+    EXPECT_EQ(fresh.dialogs.shown[0].caption, "Error");
+    EXPECT_EQ(fresh.dialogs.shown[0].flags, mb::kOk | mb::kIconError);
+    EXPECT_EQ(fresh.dialogs.shown[0].owner, nullptr);
+    EXPECT_EQ(fresh.files.PathsBelow("C:\\Temp").size(), 1u) << c.what << ": the work folder is left";
+    EXPECT_EQ(fresh.files.OpenHandles(), 0) << c.what;
+  }
+}
+
+TEST_F(StartupTest, AnUnreadableProgramFileIsACorruptedPackage) {
+  p.process.programPath = "C:\\Media\\missing.exe";
+  std::optional<int> exitCode;
+  try {
+    p.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+  } catch (const test::ProcessTerminated& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_EQ(exitCode, exit_code::kEndedBeforeInstall);
+  EXPECT_EQ(p.dialogs.shown.size(), 1u);
+}
+
+TEST(ProgramTest, SetsTheApplicationTitleAndReturnsZeroAfterTheWindow) {
+  test::TestPlatform p;
+  p.files.AddFolder("C:\\Temp");
+  p.files.AddFile(p.process.programPath, ProgramFile(SupportFiles().Serialize()));
+  Platform services = p.Services();
+  EXPECT_EQ(RunProgram(services), exit_code::kCompleted);
+  EXPECT_EQ(p.windows.applicationTitle, "Setup");
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,246 @@
+#include "doubles/MemoryFileSystem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace qz::test {
+
+namespace {
+constexpr std::uint32_t kFileNotFound = 2;
+constexpr std::uint32_t kPathNotFound = 3;
+constexpr std::uint32_t kAccessDenied = 5;
+constexpr std::uint32_t kInvalidHandle = 6;
+constexpr std::uint32_t kFileExists = 80;
+constexpr std::uint32_t kAlreadyExists = 183;
+constexpr std::uint32_t kDirNotEmpty = 145;
+
+std::string ParentKey(const std::string& key) {
+  const auto at = key.find_last_of('\\');
+  return at == std::string::npos ? std::string() : key.substr(0, at);
+}
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() { AddFolder("C:\\"); }
+
+std::string MemoryFileSystem::Key(const std::string& path) {
+  std::string key = path;
+  std::replace(key.begin(), key.end(), '/', '\\');
+  while (key.size() > 2 && key.back() == '\\') key.pop_back();
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+void MemoryFileSystem::AddFolder(const std::string& path) {
+  std::string key = Key(path);
+  while (!key.empty() && !folders_.count(key)) {
+    folders_.insert(key);
+    names_[key] = path;
+    key = ParentKey(key);
+  }
+}
+
+void MemoryFileSystem::AddFile(const std::string& path, std::string data, std::uint32_t attributes) {
+  const std::string key = Key(path);
+  AddFolder(ParentKey(key));
+  files_[key] = Node{std::move(data), attributes, 0, 0};
+  names_[key] = path;
+}
+
+bool MemoryFileSystem::Has(const std::string& path) const {
+  const std::string key = Key(path);
+  return files_.count(key) || folders_.count(key);
+}
+
+const MemoryFileSystem::Node& MemoryFileSystem::File(const std::string& path) const {
+  auto it = files_.find(Key(path));
+  if (it == files_.end()) throw std::runtime_error("no file " + path);
+  return it->second;
+}
+
+std::set<std::string> MemoryFileSystem::PathsBelow(const std::string& folder) const {
+  const std::string prefix = Key(folder);
+  std::set<std::string> paths;
+  auto take = [&](const std::string& key) {
+    if (key == prefix || key.rfind(prefix + "\\", 0) == 0) paths.insert(key);
+  };
+  for (const auto& [key, node] : files_) take(key);
+  for (const auto& key : folders_) take(key);
+  return paths;
+}
+
+bool MemoryFileSystem::ParentExists(const std::string& key) const {
+  const std::string parent = ParentKey(key);
+  return parent.empty() || folders_.count(parent);
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) {
+  auto it = files_.find(Key(path));
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode) {
+  const std::string key = Key(path);
+  if (folders_.count(key)) return Fail(kAccessDenied), kInvalidFile;
+  if (!ParentExists(key)) return Fail(kPathNotFound), kInvalidFile;
+  Node* node = Find(path);
+  const bool writing = mode.access & file_access::kWrite;
+  if (node && writing && (node->attributes & file_attr::kReadOnly)) return Fail(kAccessDenied), kInvalidFile;
+  switch (mode.disposition) {
+    case file_disposition::kCreateNew:
+      if (node) return Fail(kFileExists), kInvalidFile;
+      break;
+    case file_disposition::kOpenExisting:
+    case file_disposition::kTruncateExisting:
+      if (!node) return Fail(kFileNotFound), kInvalidFile;
+      break;
+    default: break;
+  }
+  if (!node) {
+    files_[key] = Node{};
+    names_[key] = path;
+    node = &files_[key];
+    node->attributes = mode.flagsAndAttributes & 0xFFFF & ~file_attr::kNormal;
+    if (!node->attributes) node->attributes = file_attr::kArchive;
+  } else if (mode.disposition == file_disposition::kCreateAlways ||
+             mode.disposition == file_disposition::kTruncateExisting) {
+    node->data.clear();
+  }
+  const FileHandle handle = nextHandle_++;
+  handles_[handle] = Handle{key, mode.access, 0};
+  return handle;
+}
+
+std::int32_t MemoryFileSystem::Read(FileHandle file, void* buffer, std::uint32_t count) {
+  auto it = handles_.find(file);
+  if (it == handles_.end() || !(it->second.access & file_access::kRead)) return Fail(kInvalidHandle), -1;
+  const std::string& data = files_[it->second.key].data;
+  const std::int64_t available = std::max<std::int64_t>(0, static_cast<std::int64_t>(data.size()) - it->second.position);
+  const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(available, count));
+  if (n) std::memcpy(buffer, data.data() + it->second.position, n);
+  it->second.position += n;
+  return static_cast<std::int32_t>(n);
+}
+
+std::int32_t MemoryFileSystem::Write(FileHandle file, const void* buffer, std::uint32_t count) {
+  auto it = handles_.find(file);
+  if (it == handles_.end() || !(it->second.access & file_access::kWrite)) return Fail(kInvalidHandle), -1;
+  std::string& data = files_[it->second.key].data;
+  const auto end = static_cast<std::size_t>(it->second.position) + count;
+  if (data.size() < end) data.resize(end, '\0');
+  std::memcpy(data.data() + it->second.position, buffer, count);
+  it->second.position += count;
+  return static_cast<std::int32_t>(count);
+}
+
+bool MemoryFileSystem::Close(FileHandle file) { return handles_.erase(file) == 1 || Fail(kInvalidHandle); }
+
+std::int64_t MemoryFileSystem::Seek(FileHandle file, std::int64_t distance, SeekOrigin origin) {
+  auto it = handles_.find(file);
+  if (it == handles_.end()) return Fail(kInvalidHandle), -1;
+  std::int64_t base = 0;
+  if (origin == SeekOrigin::Current) base = it->second.position;
+  if (origin == SeekOrigin::End) base = static_cast<std::int64_t>(files_[it->second.key].data.size());
+  if (base + distance < 0) return Fail(131), -1;  // negative seek
+  it->second.position = base + distance;
+  return it->second.position;
+}
+
+std::int64_t MemoryFileSystem::Size(FileHandle file) {
+  auto it = handles_.find(file);
+  if (it == handles_.end()) return Fail(kInvalidHandle), -1;
+  return static_cast<std::int64_t>(files_[it->second.key].data.size());
+}
+
+bool MemoryFileSystem::Truncate(FileHandle file) {
+  auto it = handles_.find(file);
+  if (it == handles_.end() || !(it->second.access & file_access::kWrite)) return Fail(kInvalidHandle);
+  files_[it->second.key].data.resize(static_cast<std::size_t>(it->second.position), '\0');
+  return true;
+}
+
+bool MemoryFileSystem::SetTimes(FileHandle file, std::uint64_t creation, std::uint64_t lastWrite) {
+  auto it = handles_.find(file);
+  if (it == handles_.end() || !(it->second.access & file_access::kWrite)) return Fail(kInvalidHandle);
+  files_[it->second.key].created = creation;
+  files_[it->second.key].written = lastWrite;
+  return true;
+}
+
+bool MemoryFileSystem::FileExists(const std::string& path) { return files_.count(Key(path)) > 0; }
+
+bool MemoryFileSystem::DirectoryExists(const std::string& path) { return folders_.count(Key(path)) > 0; }
+
+bool MemoryFileSystem::CreateDirectory(const std::string& path) {
+  const std::string key = Key(path);
+  if (failCreateDirectory.count(key)) return Fail(kAccessDenied);
+  if (folders_.count(key) || files_.count(key)) return Fail(kAlreadyExists);
+  if (!ParentExists(key)) return Fail(kPathNotFound);
+  folders_.insert(key);
+  names_[key] = path;
+  return true;
+}
+
+bool MemoryFileSystem::RemoveDirectory(const std::string& path) {
+  const std::string key = Key(path);
+  if (!folders_.count(key)) return Fail(kFileNotFound);
+  if (PathsBelow(path).size() > 1) return Fail(kDirNotEmpty);
+  folders_.erase(key);
+  return true;
+}
+
+bool MemoryFileSystem::DeleteFile(const std::string& path) {
+  Node* node = Find(path);
+  if (!node) return Fail(kFileNotFound);
+  if (node->attributes & file_attr::kReadOnly) return Fail(kAccessDenied);
+  const std::string key = Key(path);
+  for (const auto& [h, handle] : handles_)
+    if (handle.key == key) return Fail(32);  // sharing violation
+  files_.erase(key);
+  return true;
+}
+
+std::optional<std::uint32_t> MemoryFileSystem::GetAttributes(const std::string& path) {
+  const std::string key = Key(path);
+  if (folders_.count(key)) return file_attr::kDirectory;
+  if (Node* node = Find(path)) return node->attributes;
+  Fail(kFileNotFound);
+  return std::nullopt;
+}
+
+bool MemoryFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  Node* node = Find(path);
+  if (!node) return Fail(kFileNotFound);
+  node->attributes = attributes ? attributes : file_attr::kNormal;
+  return true;
+}
+
+std::vector<DirEntry> MemoryFileSystem::List(const std::string& pattern) {
+  // Only "folder\*.*" is supported, which is all the program lists.
+  const std::string folder = Key(pattern.substr(0, pattern.find_last_of('\\')));
+  std::vector<DirEntry> entries;
+  if (!folders_.count(folder)) return entries;
+  entries.push_back({".", file_attr::kDirectory});
+  entries.push_back({"..", file_attr::kDirectory});
+  auto name = [](const std::string& stored) { return stored.substr(stored.find_last_of("\\/") + 1); };
+  for (const auto& key : folders_)
+    if (ParentKey(key) == folder && key != folder) entries.push_back({name(names_[key]), file_attr::kDirectory});
+  for (const auto& [key, node] : files_)
+    if (ParentKey(key) == folder) entries.push_back({name(names_[key]), node.attributes});
+  return entries;
+}
+
+std::optional<std::uint64_t> MemoryFileSystem::LocalDosTimeToFileTime(std::uint16_t date, std::uint16_t time) {
+  if (((date >> 5) & 15) == 0 || (date & 31) == 0) return std::nullopt;  // month or day 0
+  // A simple, monotonic encoding is enough for the tests: they compare
+  // against this same function.
+  const std::uint64_t local = (static_cast<std::uint64_t>(date) << 16 | time) * 10000000ull;
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(local) - localOffset);
+}
+
+std::string MemoryFileSystem::FullPath(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return path;
+  return currentFolder + "\\" + path;
+}
+
+}  // namespace qz::test

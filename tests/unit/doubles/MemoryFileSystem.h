@@ -1,0 +1,81 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace qz::test {
+
+// Files and folders in memory, with the system's rules where the program
+// relies on them: names compared without regard to case, a read-only file
+// cannot be written or deleted, a folder must be empty to be removed.
+class MemoryFileSystem : public IFileSystem {
+ public:
+  struct Node {
+    std::string data;
+    std::uint32_t attributes = file_attr::kArchive;
+    std::uint64_t created = 0;
+    std::uint64_t written = 0;
+  };
+
+  MemoryFileSystem();
+
+  // Test set-up and inspection.
+  void AddFile(const std::string& path, std::string data, std::uint32_t attributes = file_attr::kArchive);
+  void AddFolder(const std::string& path);
+  bool Has(const std::string& path) const;
+  const Node& File(const std::string& path) const;
+  std::string Data(const std::string& path) const { return File(path).data; }
+  // Every path below (and including) a folder, as stored.
+  std::set<std::string> PathsBelow(const std::string& folder) const;
+  int OpenHandles() const { return static_cast<int>(handles_.size()); }
+  std::set<std::string> failCreateDirectory;  // paths whose creation fails
+
+  FileHandle Open(const std::string& path, const OpenMode& mode) override;
+  std::int32_t Read(FileHandle file, void* buffer, std::uint32_t count) override;
+  std::int32_t Write(FileHandle file, const void* buffer, std::uint32_t count) override;
+  bool Close(FileHandle file) override;
+  std::int64_t Seek(FileHandle file, std::int64_t distance, SeekOrigin origin) override;
+  std::int64_t Size(FileHandle file) override;
+  bool Truncate(FileHandle file) override;
+  bool SetTimes(FileHandle file, std::uint64_t creation, std::uint64_t lastWrite) override;
+  bool FileExists(const std::string& path) override;
+  bool DirectoryExists(const std::string& path) override;
+  bool CreateDirectory(const std::string& path) override;
+  bool RemoveDirectory(const std::string& path) override;
+  bool DeleteFile(const std::string& path) override;
+  std::optional<std::uint32_t> GetAttributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
+  std::vector<DirEntry> List(const std::string& pattern) override;
+  std::optional<std::uint64_t> LocalDosTimeToFileTime(std::uint16_t date, std::uint16_t time) override;
+  std::string FullPath(const std::string& path) override;
+  std::uint32_t LastError() override { return lastError_; }
+
+  std::string currentFolder = "C:\\Work";
+  // Local time is this many FILETIME units ahead of UTC.
+  std::int64_t localOffset = 0;
+
+ private:
+  struct Handle {
+    std::string key;
+    std::uint32_t access;
+    std::int64_t position = 0;
+  };
+  static std::string Key(const std::string& path);
+  bool ParentExists(const std::string& key) const;
+  Node* Find(const std::string& path);
+  bool Fail(std::uint32_t code) {
+    lastError_ = code;
+    return false;
+  }
+
+  std::map<std::string, Node> files_;    // by lower-case key
+  std::map<std::string, std::string> names_;  // key -> path as created
+  std::set<std::string> folders_;        // lower-case keys
+  std::map<FileHandle, Handle> handles_;
+  FileHandle nextHandle_ = 100;
+  std::uint32_t lastError_ = 0;
+};
+
+}  // namespace qz::test

@@ -1,0 +1,60 @@
+#include "doubles/MemoryWindows.h"
+
+namespace qz::test {
+
+MemoryControl::MemoryControl(const ControlSpec& spec, Control* parent,
+                             std::function<bool(const std::string&)> pictureLoader)
+    : Control(spec, parent), text_(spec.text), visible_(spec.visible), pictureLoader_(std::move(pictureLoader)) {}
+
+void MemoryControl::ClearItems() {
+  items_.clear();
+  itemIndex_ = -1;
+}
+
+void MemoryControl::SetItemIndex(int index) {
+  itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+  if (Kind() == ControlKind::ComboEdit || Kind() == ControlKind::ComboList)
+    text_ = itemIndex_ >= 0 ? items_[itemIndex_] : std::string();
+}
+
+bool MemoryControl::LoadPicture(const std::string& path) {
+  if (!pictureLoader_(path)) return false;
+  picture_ = path;
+  return true;
+}
+
+namespace {
+class MemoryControlFactory : public IControlFactory {
+ public:
+  explicit MemoryControlFactory(MemoryWindowSystem& system) : system_(system) {}
+  std::unique_ptr<Control> Create(const ControlSpec& spec, Control* parent) override {
+    auto control = std::make_unique<MemoryControl>(spec, parent, [this](const std::string& path) {
+      return system_.pictureLoader(path);
+    });
+    system_.controls[spec.id] = control.get();
+    return control;
+  }
+
+ private:
+  MemoryWindowSystem& system_;
+};
+}  // namespace
+
+void MemoryWindowSystem::RunForm(IFormEvents& events, const FormSpec& spec) {
+  form = &events;
+  caption = spec.caption;
+  MemoryControlFactory factory(*this);
+  events.CreateControls(factory);
+  events.FormCreate();
+  open = true;
+  events.FormActivate();
+}
+
+void MemoryWindowSystem::CloseForm() {
+  if (open && form->FormCloseQuery()) {
+    form->FormClose();
+    open = false;
+  }
+}
+
+}  // namespace qz::test

@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/Controls.h"
+
+namespace qz::test {
+
+// A control that keeps its state in memory.
+class MemoryControl : public Control {
+ public:
+  MemoryControl(const ControlSpec& spec, Control* parent, std::function<bool(const std::string&)> pictureLoader);
+
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override { text_ = text; }
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  bool Checked() const override { return checked_; }
+  void SetChecked(bool checked) override { checked_ = checked; }
+  std::vector<std::string> Items() const override { return items_; }
+  void ClearItems() override;
+  void AddItem(const std::string& item) override { items_.push_back(item); }
+  int ItemIndex() const override { return itemIndex_; }
+  void SetItemIndex(int index) override;
+  bool LoadPicture(const std::string& path) override;
+  void SetFocus() override { focused_ = true; }
+
+  const std::string& Picture() const { return picture_; }
+  bool Focused() const { return focused_; }
+
+ private:
+  std::string text_;
+  bool visible_;
+  bool enabled_ = true;
+  bool checked_ = false;
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+  std::string picture_;
+  bool focused_ = false;
+  std::function<bool(const std::string&)> pictureLoader_;
+};
+
+// The window system in memory: RunForm makes the controls and runs the
+// creation handler, then returns, leaving the form "open" for the test to
+// drive through its events.
+class MemoryWindowSystem : public IWindowSystem {
+ public:
+  void SetApplicationTitle(const std::string& title) override { applicationTitle = title; }
+  void RunForm(IFormEvents& form, const FormSpec& spec) override;
+  void CloseForm() override;
+  void* FormHandle() override { return open ? this : nullptr; }
+  std::string FormCaption() override { return caption; }
+  void SetFormCaption(const std::string& text) override { caption = text; }
+
+  // Tells whether a picture file loads; by default, one that starts "BM".
+  std::function<bool(const std::string&)> pictureLoader = [](const std::string&) { return true; };
+  std::map<int, MemoryControl*> controls;  // by id
+  std::string applicationTitle;
+  std::string caption;
+  bool open = false;
+  IFormEvents* form = nullptr;
+};
+
+}  // namespace qz::test

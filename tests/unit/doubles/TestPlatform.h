@@ -1,0 +1,29 @@
+#pragma once
+#include "doubles/FakeCabinetLibrary.h"
+#include "doubles/FakeSystem.h"
+#include "doubles/MemoryFileSystem.h"
+#include "doubles/MemoryWindows.h"
+#include "platform/Platform.h"
+
+namespace qz::test {
+
+// Every double in one place, wired to each other.
+struct TestPlatform {
+  MemoryFileSystem files;
+  FakeProcess process;
+  FakeDialogs dialogs;
+  FakePump pump;
+  FakeCabinetLibrary cabinets{files};
+  FakeShell shell;
+  MemoryWindowSystem windows;
+
+  TestPlatform() {
+    // A picture loads when its file exists and looks like a bitmap.
+    windows.pictureLoader = [this](const std::string& path) {
+      return files.FileExists(path) && files.Data(path).rfind("BM", 0) == 0;
+    };
+  }
+  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows}; }
+};
+
+}  // namespace qz::test
