@@ -1,0 +1,506 @@
+// qzdriver: works and reads another program's windows through real window
+// messages, one step after another, for the end-to-end tests.
+//
+//   qzdriver.exe [-f SCRIPT] [STEP ...]
+//
+// A step is one line: a command and its arguments, separated by blanks; an
+// argument in double quotes may hold blanks, \" and \\. Steps from SCRIPT
+// (one per line, '#' starts a comment line) run first, then the steps given
+// as arguments, each argument one whole step.
+//
+// Steps that find a window make it the current window; the others work on
+// the current window and its controls. A control is named by its number
+// (decimal or 0x hex), by its form name (BtnNext, Edit1, ...) or by a dialog
+// button name (IDOK, IDYES, ...); MsgText is the text of a message box.
+//
+// Every read is printed on standard output. A failed expectation or a
+// timeout prints "qzdriver: step N: ..." on standard error and ends the run
+// with exit code 1; a step that cannot be understood ends it with 2.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/ControlIds.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// A failed expectation or timeout.
+struct StepFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// A step that is not understood.
+struct BadStep : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+constexpr DWORD kPollMs = 50;
+constexpr UINT kSendTimeoutMs = 5000;
+
+// ---- script reading ------------------------------------------------------
+
+Args Tokenize(const std::string& line) {
+  Args out;
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    std::string token;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          token += line[i++];
+        } else if (c == '"') {
+          closed = true;
+          break;
+        } else {
+          token += c;
+        }
+      }
+      if (!closed) throw BadStep("unterminated quote");
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token += line[i++];
+    }
+    out.push_back(token);
+  }
+  return out;
+}
+
+// ---- names and numbers ---------------------------------------------------
+
+struct NamedId {
+  const char* name;
+  int id;
+};
+
+constexpr NamedId kNamedIds[] = {
+    {"BtnBack", qz::kIdBtnBack}, {"BtnNext", qz::kIdBtnNext}, {"BtnCancel", qz::kIdBtnCancel},
+    {"Separator", qz::kIdSeparator}, {"Panel1", qz::kIdPanel1}, {"Image1", qz::kIdImage1},
+    {"Label1", qz::kIdLabel1}, {"Label2", qz::kIdLabel2}, {"ComboLng", qz::kIdComboLng},
+    {"CheckLaunchFile", qz::kIdCheckLaunchFile}, {"CheckViewReadme", qz::kIdCheckViewReadme},
+    {"CheckCustomRun", qz::kIdCheckCustomRun}, {"RadioGroup1", qz::kIdRadioGroup1},
+    {"Panel2", qz::kIdPanel2}, {"Image2", qz::kIdImage2}, {"Text1", qz::kIdText1},
+    {"Text2", qz::kIdText2}, {"P1", qz::kIdP1}, {"P2", qz::kIdP2}, {"P3", qz::kIdP3},
+    {"P4", qz::kIdP4}, {"P5", qz::kIdP5}, {"P6", qz::kIdP6}, {"P7", qz::kIdP7},
+    {"Label4", qz::kIdLabel4}, {"RichEdit1", qz::kIdRichEdit1}, {"Label11", qz::kIdLabel11},
+    {"CheckBox1", qz::kIdCheckBox1}, {"Label18", qz::kIdLabel18}, {"RichEdit2", qz::kIdRichEdit2},
+    {"Label5", qz::kIdLabel5}, {"LUser", qz::kIdLUser}, {"EUser", qz::kIdEUser},
+    {"LCompany", qz::kIdLCompany}, {"ECompany", qz::kIdECompany},
+    {"LCustomInfo", qz::kIdLCustomInfo}, {"ECustomInfo", qz::kIdECustomInfo},
+    {"Image5", qz::kIdImage5}, {"Label10", qz::kIdLabel10}, {"Label6", qz::kIdLabel6},
+    {"GroupBox1", qz::kIdGroupBox1}, {"Edit1", qz::kIdEdit1}, {"Button4", qz::kIdButton4},
+    {"LSpaceRequired", qz::kIdLSpaceRequired}, {"LSpaceFree", qz::kIdLSpaceFree},
+    {"Image3", qz::kIdImage3}, {"Label3", qz::kIdLabel3}, {"ComboBox1", qz::kIdComboBox1},
+    {"CheckBox2", qz::kIdCheckBox2}, {"CheckBox3", qz::kIdCheckBox3},
+    {"CheckBox4", qz::kIdCheckBox4}, {"CheckBox5", qz::kIdCheckBox5}, {"Label7", qz::kIdLabel7},
+    {"Memo1", qz::kIdMemo1}, {"Label8", qz::kIdLabel8}, {"Label14", qz::kIdLabel14},
+    {"ProgressBar1", qz::kIdProgressBar1}, {"ListBox1", qz::kIdListBox1},
+    // Message boxes.
+    {"MsgText", 0xFFFF}, {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT},
+    {"IDRETRY", IDRETRY}, {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES}, {"IDNO", IDNO},
+};
+
+std::optional<long> ParseNumber(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 0);
+  if (*end != '\0') return std::nullopt;
+  return v;
+}
+
+int ParseId(const std::string& s) {
+  for (const auto& n : kNamedIds)
+    if (s == n.name) return n.id;
+  if (auto v = ParseNumber(s)) return static_cast<int>(*v);
+  throw BadStep("not a control: " + s);
+}
+
+DWORD ParseTimeout(const std::string& s) {
+  auto v = ParseNumber(s);
+  if (!v || *v < 0) throw BadStep("not a timeout in ms: " + s);
+  return static_cast<DWORD>(*v);
+}
+
+// Prints a text in double quotes, escaping what the tokenizer reads back, so
+// that printed lines can be pasted into a script.
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\r') { out += "\\r"; continue; }
+    if (c == '\n') { out += "\\n"; continue; }
+    out += c;
+  }
+  return out + "\"";
+}
+
+// ---- windows -------------------------------------------------------------
+
+std::string ClassOf(HWND h) {
+  char buf[256] = {};
+  GetClassNameA(h, buf, sizeof buf);
+  return buf;
+}
+
+// WM_GETTEXT with a timeout, so that a hung target fails the step instead of
+// hanging the run.
+std::string TextOf(HWND h) {
+  DWORD_PTR len = 0;
+  if (!SendMessageTimeoutA(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &len))
+    throw StepFailed("window does not answer WM_GETTEXTLENGTH");
+  std::string buf(len + 1, '\0');
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutA(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                           SMTO_ABORTIFHUNG, kSendTimeoutMs, &got))
+    throw StepFailed("window does not answer WM_GETTEXT");
+  buf.resize(got);
+  return buf;
+}
+
+struct FindTop {
+  std::string cls;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTopProc(HWND h, LPARAM lp) {
+  auto* f = reinterpret_cast<FindTop*>(lp);
+  if (IsWindowVisible(h) && ClassOf(h) == f->cls) {
+    f->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindVisibleTop(const std::string& cls) {
+  FindTop f{cls};
+  EnumWindows(FindTopProc, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+// Polls until done() holds or the time is up; says whether it held.
+bool Until(DWORD timeoutMs, const std::function<bool()>& done) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  while (true) {
+    if (done()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(kPollMs);
+  }
+}
+
+struct FindChild {
+  int id;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindChildProc(HWND h, LPARAM lp) {
+  auto* f = reinterpret_cast<FindChild*>(lp);
+  if (GetDlgCtrlID(h) == f->id) {
+    f->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK ListChildProc(HWND h, LPARAM) {
+  std::printf("control %d %s %s %s %s\n", GetDlgCtrlID(h), ClassOf(h).c_str(),
+              IsWindowVisible(h) ? "visible" : "hidden", IsWindowEnabled(h) ? "enabled" : "disabled",
+              Quoted(TextOf(h)).c_str());
+  return TRUE;
+}
+
+BOOL CALLBACK ListTopProc(HWND h, LPARAM) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  std::printf("window %s %s %s pid=%lu\n", ClassOf(h).c_str(), Quoted(TextOf(h)).c_str(),
+              IsWindowVisible(h) ? "visible" : "hidden", pid);
+  return TRUE;
+}
+
+// ---- the steps -----------------------------------------------------------
+
+class Driver {
+ public:
+  void Run(const Args& step);
+  static void PrintUsage();
+
+ private:
+  using Fn = void (Driver::*)(const Args&);
+  struct Command {
+    const char* name;
+    size_t arity;
+    Fn fn;
+    const char* usage;
+  };
+  static const Command kCommands[];
+
+  HWND current_ = nullptr;
+  DWORD settle_ms_ = 5000;
+
+  HWND Current() const {
+    if (!current_) throw BadStep("no current window: wait for one first");
+    if (!IsWindow(current_)) throw StepFailed("the current window is gone");
+    return current_;
+  }
+
+  HWND Control(const std::string& name) const {
+    FindChild f{ParseId(name)};
+    EnumChildWindows(Current(), FindChildProc, reinterpret_cast<LPARAM>(&f));
+    if (!f.found) throw StepFailed("no control " + name + " in the current window");
+    return f.found;
+  }
+
+  void Adopt(HWND h) {
+    current_ = h;
+    HWND owner = GetWindow(h, GW_OWNER);
+    std::printf("window %s %s owner=%s\n", ClassOf(h).c_str(), Quoted(TextOf(h)).c_str(),
+                owner ? "some" : "none");
+  }
+
+  // wait-window CLASS TIMEOUT: a visible top-level window of CLASS.
+  void WaitWindow(const Args& a) {
+    HWND h = nullptr;
+    if (!Until(ParseTimeout(a[1]), [&] { return (h = FindVisibleTop(a[0])) != nullptr; }))
+      throw StepFailed("no visible window of class " + a[0]);
+    Adopt(h);
+  }
+
+  // wait-msgbox TIMEOUT: a visible message box (dialog class #32770).
+  void WaitMsgbox(const Args& a) {
+    HWND h = nullptr;
+    if (!Until(ParseTimeout(a[0]), [&] { return (h = FindVisibleTop("#32770")) != nullptr; }))
+      throw StepFailed("no message box");
+    Adopt(h);
+    FindChild f{0xFFFF};
+    EnumChildWindows(h, FindChildProc, reinterpret_cast<LPARAM>(&f));
+    if (f.found) std::printf("text MsgText %s\n", Quoted(TextOf(f.found)).c_str());
+  }
+
+  // wait-gone TIMEOUT: the current window is destroyed.
+  void WaitGone(const Args& a) {
+    HWND h = Current();
+    if (!Until(ParseTimeout(a[0]), [h] { return !IsWindow(h); }))
+      throw StepFailed("the window is still there");
+    std::printf("gone\n");
+    current_ = nullptr;
+  }
+
+  // wait-no-window CLASS TIMEOUT: no visible top-level window of CLASS.
+  void WaitNoWindow(const Args& a) {
+    if (!Until(ParseTimeout(a[1]), [&] { return FindVisibleTop(a[0]) == nullptr; }))
+      throw StepFailed("a window of class " + a[0] + " is still there");
+    std::printf("no window %s\n", a[0].c_str());
+  }
+
+  void GetCaption(const Args&) { std::printf("caption %s\n", Quoted(TextOf(Current())).c_str()); }
+
+  // Expectations are met at once or within the settle time, since a click
+  // is posted and takes effect a little later. read() gives what is seen
+  // (printed), ok() whether it is what was expected; a StepFailed from read()
+  // (a control not there yet) counts as not yet.
+  void Settle(const std::string& what, const std::function<std::string()>& read,
+              const std::function<bool(const std::string&)>& ok, const std::string& expected) {
+    std::string seen, error;
+    bool met = Until(settle_ms_, [&] {
+      try {
+        seen = read();
+        error.clear();
+        return ok(seen);
+      } catch (const StepFailed& e) {
+        error = e.what();
+        return false;
+      }
+    });
+    if (!error.empty()) throw StepFailed(error);
+    std::printf("%s %s\n", what.c_str(), seen.c_str());
+    if (!met) throw StepFailed(what + " is " + seen + ", expected " + expected);
+  }
+
+  void ExpectCaption(const Args& a) {
+    Settle("caption", [&] { return Quoted(TextOf(Current())); },
+           [&](const std::string& q) { return q == Quoted(a[0]); }, Quoted(a[0]));
+  }
+
+  // expect-owner none|some
+  void ExpectOwner(const Args& a) {
+    if (a[0] != "none" && a[0] != "some") throw BadStep("expect-owner takes none or some");
+    Settle("owner", [&] { return std::string(GetWindow(Current(), GW_OWNER) ? "some" : "none"); },
+           [&](const std::string& o) { return o == a[0]; }, a[0]);
+  }
+
+  // expect-client WIDTH HEIGHT: size of the current window's client area.
+  void ExpectClient(const Args& a) {
+    const std::string want = a[0] + " " + a[1];
+    Settle("client", [&] {
+             RECT r{};
+             GetClientRect(Current(), &r);
+             return std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+           },
+           [&](const std::string& s) { return s == want; }, want);
+  }
+
+  void GetText(const Args& a) {
+    std::printf("text %s %s\n", a[0].c_str(), Quoted(TextOf(Control(a[0]))).c_str());
+  }
+
+  void ExpectText(const Args& a) {
+    Settle("text " + a[0], [&] { return Quoted(TextOf(Control(a[0]))); },
+           [&](const std::string& q) { return q == Quoted(a[1]); }, Quoted(a[1]));
+  }
+
+  // expect-state ID STATE: visible, hidden, enabled, disabled, checked,
+  // unchecked.
+  void ExpectState(const Args& a) {
+    const std::string& want = a[1];
+    static const char* const kStates[] = {"visible", "hidden",  "enabled",
+                                          "disabled", "checked", "unchecked"};
+    bool known = false;
+    for (const char* k : kStates) known = known || want == k;
+    if (!known) throw BadStep("unknown state: " + want);
+    Settle("state " + a[0], [&] {
+             HWND h = Control(a[0]);
+             if (want == "visible" || want == "hidden") return std::string(IsWindowVisible(h) ? "visible" : "hidden");
+             if (want == "enabled" || want == "disabled") return std::string(IsWindowEnabled(h) ? "enabled" : "disabled");
+             DWORD_PTR state = 0;
+             if (!SendMessageTimeoutA(h, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &state))
+               throw StepFailed("control does not answer BM_GETCHECK");
+             return std::string(state == BST_CHECKED ? "checked" : "unchecked");
+           },
+           [&](const std::string& s) { return s == want; }, want);
+  }
+
+  // settle TIMEOUT: how long expectations wait to be met (5000 at start).
+  void SetSettle(const Args& a) {
+    settle_ms_ = ParseTimeout(a[0]);
+    std::printf("settle %lu\n", settle_ms_);
+  }
+
+  // set-text ID TEXT: WM_SETTEXT, as a paste of the whole text would.
+  void SetText(const Args& a) {
+    HWND h = Control(a[0]);
+    DWORD_PTR r = 0;
+    if (!SendMessageTimeoutA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[1].c_str()),
+                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &r) || !r)
+      throw StepFailed("WM_SETTEXT failed on " + a[0]);
+    std::printf("set %s %s\n", a[0].c_str(), Quoted(a[1]).c_str());
+  }
+
+  // click ID: a click on a visible, enabled button. Posted, so that a modal
+  // loop it opens (a message box) does not hold the driver.
+  void Click(const Args& a) {
+    HWND h = Control(a[0]);
+    if (!IsWindowVisible(h)) throw StepFailed("cannot click " + a[0] + ": hidden");
+    if (!IsWindowEnabled(h)) throw StepFailed("cannot click " + a[0] + ": disabled");
+    if (!PostMessageA(h, BM_CLICK, 0, 0)) throw StepFailed("BM_CLICK could not be posted");
+    std::printf("click %s\n", a[0].c_str());
+  }
+
+  // close-window: WM_CLOSE to the current window, as its close box does.
+  void CloseWindow(const Args&) {
+    if (!PostMessageA(Current(), WM_CLOSE, 0, 0)) throw StepFailed("WM_CLOSE could not be posted");
+    std::printf("close\n");
+  }
+
+  // list: every control of the current window.
+  void List(const Args&) { EnumChildWindows(Current(), ListChildProc, 0); }
+
+  // list-windows: every top-level window, for finding out what is open.
+  void ListWindows(const Args&) { EnumWindows(ListTopProc, 0); }
+};
+
+const Driver::Command Driver::kCommands[] = {
+    {"wait-window", 2, &Driver::WaitWindow, "CLASS TIMEOUT_MS"},
+    {"wait-msgbox", 1, &Driver::WaitMsgbox, "TIMEOUT_MS"},
+    {"wait-gone", 1, &Driver::WaitGone, "TIMEOUT_MS"},
+    {"wait-no-window", 2, &Driver::WaitNoWindow, "CLASS TIMEOUT_MS"},
+    {"get-caption", 0, &Driver::GetCaption, ""},
+    {"expect-caption", 1, &Driver::ExpectCaption, "TEXT"},
+    {"expect-owner", 1, &Driver::ExpectOwner, "none|some"},
+    {"expect-client", 2, &Driver::ExpectClient, "WIDTH HEIGHT"},
+    {"get-text", 1, &Driver::GetText, "ID"},
+    {"expect-text", 2, &Driver::ExpectText, "ID TEXT"},
+    {"expect-state", 2, &Driver::ExpectState, "ID visible|hidden|enabled|disabled|checked|unchecked"},
+    {"settle", 1, &Driver::SetSettle, "TIMEOUT_MS"},
+    {"set-text", 2, &Driver::SetText, "ID TEXT"},
+    {"click", 1, &Driver::Click, "ID"},
+    {"close-window", 0, &Driver::CloseWindow, ""},
+    {"list", 0, &Driver::List, ""},
+    {"list-windows", 0, &Driver::ListWindows, ""},
+};
+
+void Driver::Run(const Args& step) {
+  const std::string& cmd = step[0];
+  Args a(step.begin() + 1, step.end());
+  for (const auto& c : kCommands) {
+    if (cmd != c.name) continue;
+    if (a.size() != c.arity)
+      throw BadStep(cmd + " takes " + std::to_string(c.arity) + " argument(s): " + c.usage);
+    (this->*c.fn)(a);
+    std::fflush(stdout);
+    return;
+  }
+  throw BadStep("unknown command: " + cmd);
+}
+
+void Driver::PrintUsage() {
+  std::fprintf(stderr, "usage: qzdriver.exe [-f SCRIPT] [STEP ...]\nsteps:\n");
+  for (const auto& c : kCommands) std::fprintf(stderr, "  %s %s\n", c.name, c.usage);
+}
+
+bool ReadScript(const char* path, std::vector<std::string>& lines) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> lines;
+  int i = 1;
+  if (i + 1 < argc && std::string(argv[i]) == "-f") {
+    if (!ReadScript(argv[i + 1], lines)) {
+      std::fprintf(stderr, "qzdriver: cannot read %s\n", argv[i + 1]);
+      return 2;
+    }
+    i += 2;
+  }
+  for (; i < argc; ++i) lines.push_back(argv[i]);
+  if (lines.empty()) {
+    Driver::PrintUsage();
+    return 2;
+  }
+
+  Driver driver;
+  int n = 0;
+  for (const auto& line : lines) {
+    ++n;
+    try {
+      Args step = Tokenize(line);
+      if (step.empty() || step[0][0] == '#') continue;
+      driver.Run(step);
+    } catch (const StepFailed& e) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "qzdriver: step %d (%s): %s\n", n, line.c_str(), e.what());
+      return 1;
+    } catch (const BadStep& e) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "qzdriver: step %d (%s): %s\n", n, line.c_str(), e.what());
+      return 2;
+    }
+  }
+  return 0;
+}
