@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/ControlIds.h"
+#include "app/FormLayout.h"
 #include "package/CabReader.h"
 #include "package/PackageFormat.h"
 #include "package/PackageLayout.h"
@@ -31,28 +32,29 @@ class ProgramFile {
 
 }  // namespace
 
-TForm1::TForm1(Platform& platform) : platform_(platform) {}
+TForm1::TForm1(Platform& platform) : platform_(platform), macros_(platform, *this) {}
 
 void TForm1::CreateControls(IControlFactory& factory) {
-  auto make = [&](ControlKind kind, int id, const char* name, Bounds bounds, const char* text, bool visible,
-                  Control* parent) {
-    return factory.Create(ControlSpec{kind, id, name, bounds, text, visible}, parent);
-  };
-  Panel1 = make(ControlKind::Panel, kIdPanel1, "Panel1", {0, 0, 500, 314}, "", true, nullptr);
-  Image1 = make(ControlKind::Picture, kIdImage1, "Image1", {0, 0, 500, 314}, "", true, Panel1.get());
-  Panel2 = make(ControlKind::Panel, kIdPanel2, "Panel2", {0, 0, 500, 314}, "", false, nullptr);
-  Image2 = make(ControlKind::Picture, kIdImage2, "Image2", {1, 1, 498, 55}, "", true, Panel2.get());
-  Separator = make(ControlKind::Separator, kIdSeparator, "Bevel1", {0, 314, 500, 2}, "", true, nullptr);
-  BtnBack = make(ControlKind::Button, kIdBtnBack, "BtnBack", {256, 328, 75, 23}, "< &Back", false, nullptr);
-  BtnNext = make(ControlKind::Button, kIdBtnNext, "BtnNext", {331, 328, 75, 23}, "&Next >", true, nullptr);
-  BtnCancel = make(ControlKind::Button, kIdBtnCancel, "BtnCancel", {415, 328, 75, 23}, "Cancel", true, nullptr);
+  for (const ControlLayout& layout : WizardFormLayout()) {
+    Control* parent = layout.parentId ? &C(layout.parentId) : nullptr;
+    controls_[layout.spec.id] = factory.Create(layout.spec, parent);
+  }
+}
+
+std::string TForm1::ControlText(int controlId) {
+  auto it = controls_.find(controlId);
+  return it == controls_.end() ? std::string() : it->second->Text();
 }
 
 void TForm1::FormCreate() {
   firstActivation_ = true;
   workFolder_.emplace(platform_.files, platform_.process.TempFolder(), platform_.process.ClockSeed());
   UnpackPackage();
-  setupConfigPath_ = JoinPath({workFolder_->Path(), package_format::kSetupIni});
+
+  setupConfig_.emplace(platform_.profile, JoinPath({workFolder_->Path(), package_format::kSetupIni}));
+  appTitle_ = macros_.Resolve("<AppName>") + " " + macros_.Resolve("<AppVersion>");
+  userVariables_.clear();
+  DiscoverLanguages();
 }
 
 void TForm1::UnpackPackage() {
@@ -67,12 +69,68 @@ void TForm1::UnpackPackage() {
       reader.Release();
     }
     platform_.pump.ProcessMessages();
-    if (!Image1->LoadPicture(JoinPath({workFolder_->Path(), kWizardBitmap})) ||
-        !Image2->LoadPicture(JoinPath({workFolder_->Path(), kHeaderBitmap})))
+    if (!C(kIdImage1).LoadPicture(JoinPath({workFolder_->Path(), kWizardBitmap})) ||
+        !C(kIdImage2).LoadPicture(JoinPath({workFolder_->Path(), kHeaderBitmap})))
       throw EPackage("cannot load the wizard pictures");
   } catch (const std::exception&) {
     ExitCorrupted();
   }
+}
+
+std::string TForm1::LanguageFilePath(const std::string& language) const {
+  return JoinPath({workFolder_->Path(), language + ".lng"});
+}
+
+void TForm1::DiscoverLanguages() {
+  Control& list = C(kIdComboLng);
+  list.ClearItems();
+  for (const DirEntry& entry : platform_.files.List(JoinPath({workFolder_->Path(), "*.lng"}))) {
+    if (entry.attributes & file_attr::kDirectory) continue;
+    list.AddItem(entry.name.substr(0, entry.name.size() >= 4 ? entry.name.size() - 4 : 0));
+  }
+  const std::vector<std::string> languages = list.Items();
+  if (languages.empty()) {
+    setupConfig_.reset();
+    userVariables_.clear();
+    ExitCorrupted();
+  }
+
+  const std::string preferred = setupConfig_->DefaultLanguage();
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i] == preferred) {
+      list.SetItemIndex(static_cast<int>(i));
+      break;
+    }
+  }
+  if (setupConfig_->AutoDetectLanguage()) {
+    const std::string systemId = std::to_string(platform_.system.SystemDefaultLangId());
+    // Every file is looked at: the last one with the system's id wins.
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+      const IniFile file(platform_.profile, LanguageFilePath(languages[i]));
+      if (file.ReadString("Info", "id", "") == systemId) list.SetItemIndex(static_cast<int>(i));
+    }
+  }
+  // A package without the default language still opens in one it has.
+  if (list.ItemIndex() < 0) list.SetItemIndex(0);
+  ApplyLanguage(LanguageFilePath(languages[static_cast<std::size_t>(list.ItemIndex())]));
+}
+
+void TForm1::ApplyLanguage(const std::string& path) {
+  languageText_.emplace(platform_.profile, path);
+  const std::string caption = macros_.Expand(languageText_->ReadString("Title", "0", ""));
+  platform_.windows.SetFormCaption(caption);
+  platform_.windows.SetApplicationTitle(caption);
+  C(kIdLabel1).SetText(macros_.Expand(languageText_->ReadString("Language", "0", "")));
+  C(kIdLabel2).SetText(macros_.Expand(languageText_->ReadString("Language", "1", "")));
+  C(kIdBtnBack).SetText(languageText_->ReadString("Buttons", "0", ""));
+  C(kIdBtnNext).SetText(languageText_->ReadString("Buttons", "1", ""));
+  C(kIdBtnCancel).SetText(languageText_->ReadString("Buttons", "2", ""));
+}
+
+void TForm1::ComboLngChange() {
+  languageText_.reset();
+  ApplyLanguage(LanguageFilePath(C(kIdComboLng).Text()));
+  if (C(kIdComboLng).CanFocus()) C(kIdComboLng).SetFocus();
 }
 
 void TForm1::ExitCorrupted() {
@@ -97,6 +155,10 @@ void TForm1::FormClose() { RemoveWorkFolder(); }
 
 void TForm1::Clicked(int controlId) {
   if (controlId == kIdBtnCancel) platform_.windows.CloseForm();
+}
+
+void TForm1::Changed(int controlId) {
+  if (controlId == kIdComboLng) ComboLngChange();
 }
 
 }  // namespace qz

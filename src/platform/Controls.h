@@ -37,6 +37,9 @@ struct ControlSpec {
   Bounds bounds;
   std::string text;
   bool visible = true;
+  // Drawn on the white area of a page picture rather than on the window's
+  // face colour.
+  bool onWhite = false;
 };
 
 // A control of the wizard window: its text, visibility, enabled and
@@ -106,6 +109,9 @@ class IFormEvents {
   // The window closes.
   virtual void FormClose() = 0;
   virtual void Clicked(int controlId) = 0;
+  // The user changed the selection of a list control (not raised when the
+  // program sets it).
+  virtual void Changed(int controlId) = 0;
 };
 
 struct FormSpec {

@@ -5,7 +5,10 @@
 #include "platform/FileSystem.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/System.h"
 
 namespace qz {
 
@@ -19,6 +22,9 @@ struct Platform {
   ICabinetLibrary& cabinets;
   IShell& shell;
   IWindowSystem& windows;
+  IProfile& profile;
+  IRegistry& registry;
+  ISystem& system;
 };
 
 }  // namespace qz

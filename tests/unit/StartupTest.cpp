@@ -19,7 +19,8 @@ std::string Digits(std::int64_t value) {
 FakeCabinet SupportFiles() {
   return FakeCabinet{"",
                      {{"setup.ini", "[Setup]\r\nAppName=Demo\r\n"},
-                      {"English.lng", "[Title]\r\n0=Demo Setup\r\n"},
+                      {"English.lng",
+                       "[Title]\r\n0=<AppName> Setup\r\n[Buttons]\r\n0=< Back\r\n1=Next >\r\n2=Cancel\r\n"},
                       {"qzwizard.bmp", "BM wizard"},
                       {"qzheader.bmp", "BM header"}}};
 }
@@ -77,13 +78,17 @@ TEST_F(StartupTest, UnpacksTheSupportFilesAndLoadsThePictures) {
   EXPECT_GE(p.pump.pumps, 2);
 }
 
-TEST_F(StartupTest, FrameHasTheThreeButtonsWithBackHidden) {
+TEST_F(StartupTest, FrameHasTheThreeButtonsInTheLanguageWithBackHidden) {
   Start(ProgramFile(SupportFiles().Serialize()));
-  EXPECT_EQ(p.windows.caption, "Setup");
-  EXPECT_FALSE(form.BtnBack->Visible());
-  EXPECT_TRUE(form.BtnNext->CanFocus());
-  EXPECT_TRUE(form.BtnCancel->CanFocus());
-  EXPECT_FALSE(form.BtnBack->CanFocus());
+  EXPECT_EQ(p.windows.caption, "Demo Setup");
+  EXPECT_EQ(form.AppTitle(), "Demo ");
+  EXPECT_EQ(form.C(kIdBtnBack).Text(), "< Back");
+  EXPECT_EQ(form.C(kIdBtnNext).Text(), "Next >");
+  EXPECT_EQ(form.C(kIdBtnCancel).Text(), "Cancel");
+  EXPECT_FALSE(form.C(kIdBtnBack).Visible());
+  EXPECT_TRUE(form.C(kIdBtnNext).CanFocus());
+  EXPECT_TRUE(form.C(kIdBtnCancel).CanFocus());
+  EXPECT_FALSE(form.C(kIdBtnBack).CanFocus());
   EXPECT_FALSE(form.FirstActivation());  // the first activation has happened
 }
 
@@ -157,7 +162,8 @@ TEST(ProgramTest, SetsTheApplicationTitleAndReturnsZeroAfterTheWindow) {
   p.files.AddFile(p.process.programPath, ProgramFile(SupportFiles().Serialize()));
   Platform services = p.Services();
   EXPECT_EQ(RunProgram(services), exit_code::kCompleted);
-  EXPECT_EQ(p.windows.applicationTitle, "Setup");
+  EXPECT_EQ(p.windows.titles.front(), "Setup");
+  EXPECT_EQ(p.windows.titles.back(), "Demo Setup");  // the language's title replaces it
 }
 
 }  // namespace

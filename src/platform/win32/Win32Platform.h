@@ -2,7 +2,10 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32CabinetLibrary.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Profile.h"
+#include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32System.h"
+#include "platform/win32/Win32SystemQueries.h"
 #include "platform/win32/Win32Windows.h"
 
 namespace qz {
@@ -16,8 +19,11 @@ struct Win32Platform {
   Win32CabinetLibrary cabinets;
   Win32Shell shell;
   Win32WindowSystem windows;
+  Win32Profile profile;
+  Win32Registry registry;
+  Win32SystemQueries system;
 
-  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows}; }
+  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows, profile, registry, system}; }
 };
 
 }  // namespace qz

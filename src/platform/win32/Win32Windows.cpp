@@ -10,6 +10,7 @@ struct Win32WindowSystem::State {
   HWND window = nullptr;
   HFONT font = nullptr;
   std::string applicationTitle;
+  std::vector<HWND> onWhite;  // controls drawn on a white background
 };
 
 namespace {
@@ -67,17 +68,20 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 class Win32Control : public Control {
  public:
-  Win32Control(const ControlSpec& spec, Control* parent, HWND window) : Control(spec, parent), window_(window) {}
+  // textWindow: the window that shows the control's text, when it is not
+  // the control's own (a group box drawn inside its container).
+  Win32Control(const ControlSpec& spec, Control* parent, HWND window, HWND textWindow)
+      : Control(spec, parent), window_(window), textWindow_(textWindow ? textWindow : window) {}
   ~Win32Control() override {
     if (IsWindow(window_)) DestroyWindow(window_);
   }
 
   std::string Text() const override {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window_)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window_, text.data(), static_cast<int>(text.size()))));
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(textWindow_)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(textWindow_, text.data(), static_cast<int>(text.size()))));
     return text;
   }
-  void SetText(const std::string& text) override { SetWindowTextA(window_, text.c_str()); }
+  void SetText(const std::string& text) override { SetWindowTextA(textWindow_, text.c_str()); }
   bool Visible() const override { return (GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
   void SetVisible(bool visible) override { ShowWindow(window_, visible ? SW_SHOW : SW_HIDE); }
   bool Enabled() const override { return IsWindowEnabled(window_); }
@@ -123,6 +127,7 @@ class Win32Control : public Control {
  private:
   bool IsCombo() const { return Kind() == ControlKind::ComboList || Kind() == ControlKind::ComboEdit; }
   HWND window_;
+  HWND textWindow_;
 };
 
 struct WindowClassStyle {
@@ -139,8 +144,10 @@ WindowClassStyle ClassFor(ControlKind kind) {
     case ControlKind::ComboList: return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
     case ControlKind::ComboEdit: return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
     case ControlKind::CheckBox: return {"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
-    case ControlKind::RadioGroup: return {"BUTTON", BS_GROUPBOX, 0};
-    case ControlKind::GroupBox: return {"BUTTON", BS_GROUPBOX, 0};
+    // A frame with controls inside: a container that passes their
+    // notifications on, with the frame drawn as its first child.
+    case ControlKind::RadioGroup:
+    case ControlKind::GroupBox: return {kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT};
     case ControlKind::Panel: return {kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT};
     case ControlKind::Picture: return {kPictureClass, 0, 0};
     case ControlKind::RichEdit:
@@ -155,20 +162,28 @@ WindowClassStyle ClassFor(ControlKind kind) {
 
 class Win32ControlFactory : public IControlFactory {
  public:
-  Win32ControlFactory(HWND window, HFONT font) : window_(window), font_(font) {}
+  Win32ControlFactory(HWND window, HFONT font, std::vector<HWND>& onWhite)
+      : window_(window), font_(font), onWhite_(onWhite) {}
 
   std::unique_ptr<Control> Create(const ControlSpec& spec, Control* parent) override {
     const WindowClassStyle kind = ClassFor(spec.kind);
     HWND parentWindow = parent ? Find(parent) : window_;
-    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, spec.text.c_str(),
+    const bool framed = spec.kind == ControlKind::GroupBox || spec.kind == ControlKind::RadioGroup;
+    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : spec.text.c_str(),
                                    WS_CHILD | kind.style | (spec.visible ? WS_VISIBLE : 0), spec.bounds.left,
                                    spec.bounds.top, spec.bounds.width, spec.bounds.height, parentWindow,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr),
                                    nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    // Controls made later lie below the ones made earlier, as in a form.
-    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    auto result = std::make_unique<Win32Control>(spec, parent, control);
+    HWND frame = nullptr;
+    if (framed) {
+      frame = CreateWindowExA(0, "BUTTON", spec.text.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
+                              spec.bounds.width, spec.bounds.height, control, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+      SendMessageA(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+    if (spec.onWhite) onWhite_.push_back(control);
+    auto result = std::make_unique<Win32Control>(spec, parent, control, frame);
     windows_.push_back({result.get(), control});
     return result;
   }
@@ -181,6 +196,7 @@ class Win32ControlFactory : public IControlFactory {
   }
   HWND window_;
   HFONT font_;
+  std::vector<HWND>& onWhite_;
   std::vector<std::pair<Control*, HWND>> windows_;
 };
 
@@ -198,7 +214,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: {
-      Win32ControlFactory factory(window, state->font);
+      Win32ControlFactory factory(window, state->font, state->onWhite);
       state->form->CreateControls(factory);
       state->form->FormCreate();
       return 0;
@@ -207,8 +223,22 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (LOWORD(wParam) != WA_INACTIVE) state->form->FormActivate();
       break;
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && lParam) state->form->Clicked(LOWORD(wParam));
+      // Combo boxes report a selection by the user only, never one made
+      // by the program.
+      if (lParam && HIWORD(wParam) == BN_CLICKED && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == LOWORD(wParam))
+        state->form->Clicked(LOWORD(wParam));
+      else if (lParam && HIWORD(wParam) == CBN_SELCHANGE)
+        state->form->Changed(LOWORD(wParam));
       return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      for (HWND white : state->onWhite) {
+        if (white == reinterpret_cast<HWND>(lParam)) {
+          SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+          return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+        }
+      }
+      break;
     case WM_CLOSE:
       if (state->form->FormCloseQuery()) {
         state->form->FormClose();

@@ -215,18 +215,48 @@ bool MemoryFileSystem::SetAttributes(const std::string& path, std::uint32_t attr
   return true;
 }
 
+namespace {
+// "*" and "?" as the system matches them, without regard to case; "*.*"
+// matches every name.
+bool Matches(const std::string& name, const std::string& pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
+  auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+}  // namespace
+
 std::vector<DirEntry> MemoryFileSystem::List(const std::string& pattern) {
-  // Only "folder\*.*" is supported, which is all the program lists.
-  const std::string folder = Key(pattern.substr(0, pattern.find_last_of('\\')));
+  const std::size_t cut = pattern.find_last_of('\\');
+  const std::string folder = Key(pattern.substr(0, cut));
+  const std::string namePattern = pattern.substr(cut + 1);
   std::vector<DirEntry> entries;
   if (!folders_.count(folder)) return entries;
-  entries.push_back({".", file_attr::kDirectory});
-  entries.push_back({"..", file_attr::kDirectory});
   auto name = [](const std::string& stored) { return stored.substr(stored.find_last_of("\\/") + 1); };
+  auto add = [&](const std::string& entryName, std::uint32_t attributes) {
+    if (Matches(entryName, namePattern)) entries.push_back({entryName, attributes});
+  };
+  add(".", file_attr::kDirectory);
+  add("..", file_attr::kDirectory);
   for (const auto& key : folders_)
-    if (ParentKey(key) == folder && key != folder) entries.push_back({name(names_[key]), file_attr::kDirectory});
+    if (ParentKey(key) == folder && key != folder) add(name(names_[key]), file_attr::kDirectory);
   for (const auto& [key, node] : files_)
-    if (ParentKey(key) == folder) entries.push_back({name(names_[key]), node.attributes});
+    if (ParentKey(key) == folder) add(name(names_[key]), node.attributes);
   return entries;
 }
 

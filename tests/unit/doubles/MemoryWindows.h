@@ -48,7 +48,10 @@ class MemoryControl : public Control {
 // drive through its events.
 class MemoryWindowSystem : public IWindowSystem {
  public:
-  void SetApplicationTitle(const std::string& title) override { applicationTitle = title; }
+  void SetApplicationTitle(const std::string& title) override {
+    applicationTitle = title;
+    titles.push_back(title);
+  }
   void RunForm(IFormEvents& form, const FormSpec& spec) override;
   void CloseForm() override;
   void* FormHandle() override { return open ? this : nullptr; }
@@ -59,6 +62,7 @@ class MemoryWindowSystem : public IWindowSystem {
   std::function<bool(const std::string&)> pictureLoader = [](const std::string&) { return true; };
   std::map<int, MemoryControl*> controls;  // by id
   std::string applicationTitle;
+  std::vector<std::string> titles;  // every title set, in order
   std::string caption;
   bool open = false;
   IFormEvents* form = nullptr;

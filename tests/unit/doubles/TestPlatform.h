@@ -1,7 +1,9 @@
 #pragma once
 #include "doubles/FakeCabinetLibrary.h"
 #include "doubles/FakeSystem.h"
+#include "doubles/FakeRegistrySystem.h"
 #include "doubles/MemoryFileSystem.h"
+#include "doubles/MemoryProfile.h"
 #include "doubles/MemoryWindows.h"
 #include "platform/Platform.h"
 
@@ -16,6 +18,9 @@ struct TestPlatform {
   FakeCabinetLibrary cabinets{files};
   FakeShell shell;
   MemoryWindowSystem windows;
+  MemoryProfile profile{files};
+  FakeRegistry registry;
+  FakeSystemQueries system;
 
   TestPlatform() {
     // A picture loads when its file exists and looks like a bitmap.
@@ -23,7 +28,7 @@ struct TestPlatform {
       return files.FileExists(path) && files.Data(path).rfind("BM", 0) == 0;
     };
   }
-  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows}; }
+  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows, profile, registry, system}; }
 };
 
 }  // namespace qz::test

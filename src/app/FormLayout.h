@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "platform/Controls.h"
+
+namespace qz {
+
+// One control of the wizard window as the form lays it out.
+struct ControlLayout {
+  ControlSpec spec;
+  int parentId;  // 0: the window itself
+};
+
+// Every control of the wizard window, parents before their children, with
+// the positions, design-time texts and visibility the window starts with.
+const std::vector<ControlLayout>& WizardFormLayout();
+
+}  // namespace qz

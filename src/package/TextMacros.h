@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Error.h"
+#include "platform/Platform.h"
+
+namespace qz {
+
+class IniFile;
+class SetupConfig;
+
+// What the wizard knows that the variables stand for.
+class IMacroState {
+ public:
+  virtual ~IMacroState() = default;
+  // The current text of a wizard control, by its identifier.
+  virtual std::string ControlText(int controlId) = 0;
+  virtual const SetupConfig* Config() = 0;
+  virtual const IniFile* Language() = 0;
+  // Entries "name?value", in the order they were defined.
+  virtual const std::vector<std::string>& UserVariables() = 0;
+  virtual std::string WorkFolderPath() = 0;
+  virtual WindowHandle Owner() = 0;
+};
+
+// A message text with a conversion that has no argument.
+class EFormatError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Puts one argument into a message: "%s" takes it, "%%" is a percent sign,
+// and every "<#>" becomes a line break. A second conversion, or one that
+// does not take a string, throws EFormatError.
+std::string FormatMessage(std::string_view text, std::string_view argument);
+
+// Replaces every occurrence of a text, compared without regard to case.
+std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with);
+
+// The variables of configured texts and their expansion.
+class TextMacros {
+ public:
+  // The built-in variables, in the order in which Expand replaces them.
+  static const std::vector<std::string_view>& Tokens();
+
+  TextMacros(Platform& platform, IMacroState& state) : platform_(platform), state_(state) {}
+
+  // The value of one built-in variable, without a trailing "\"; empty for
+  // an unknown name.
+  std::string Resolve(std::string_view variable);
+  // User variables first, then the built-in ones in table order (each
+  // resolved only when it occurs), then "<#>" as line breaks.
+  std::string Expand(std::string_view text);
+
+ private:
+  std::string ResolveRaw(std::string_view variable);
+  std::string ShellFolder(int csidl);
+  std::string ShellFoldersValue(RegistryRoot root, const char* value);
+
+  Platform& platform_;
+  IMacroState& state_;
+};
+
+}  // namespace qz

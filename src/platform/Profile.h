@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+// The system's profile-string (INI file) service. Section and key names are
+// matched without regard to case; reads of a missing file, section or key
+// give nothing, never an error.
+class IProfile {
+ public:
+  virtual ~IProfile() = default;
+  // The value, at most bufferSize - 1 characters; nullopt when the key is
+  // missing.
+  virtual std::optional<std::string> ReadString(const std::string& file, const std::string& section,
+                                                const std::string& key, std::size_t bufferSize) = 0;
+  // The key names of a section in file order, as far as they fit a buffer
+  // of bufferSize bytes.
+  virtual std::vector<std::string> ReadKeys(const std::string& file, const std::string& section,
+                                            std::size_t bufferSize) = 0;
+  virtual bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                           const std::string& value) = 0;
+};
+
+}  // namespace qz

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/Profile.h"
+
+namespace qz {
+
+class Win32Profile : public IProfile {
+ public:
+  std::optional<std::string> ReadString(const std::string& file, const std::string& section, const std::string& key,
+                                        std::size_t bufferSize) override;
+  std::vector<std::string> ReadKeys(const std::string& file, const std::string& section,
+                                    std::size_t bufferSize) override;
+  bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) override;
+};
+
+}  // namespace qz

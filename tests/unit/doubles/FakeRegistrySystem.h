@@ -1,0 +1,63 @@
+#pragma once
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/Registry.h"
+#include "platform/System.h"
+
+namespace qz::test {
+
+class FakeRegistry : public IRegistry {
+ public:
+  void Set(RegistryRoot root, const std::string& key, const std::string& value, const std::string& data) {
+    values[{root, Lower(key), Lower(value)}] = data;
+  }
+  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value) override {
+    ++reads;
+    auto it = values.find({root, Lower(key), Lower(value)});
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  bool KeyExists(RegistryRoot root, const std::string& key) override {
+    for (const auto& [k, v] : values)
+      if (std::get<0>(k) == root && std::get<1>(k) == Lower(key)) return true;
+    return false;
+  }
+  std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> values;
+  int reads = 0;
+
+ private:
+  static std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
+};
+
+class FakeSystemQueries : public ISystem {
+ public:
+  std::string WindowsFolder() override { return windowsFolder; }
+  std::string SystemFolder() override { return systemFolder; }
+  std::string TempPath() override { return tempPath; }
+  std::string SpecialFolder(int id, WindowHandle owner) override {
+    ++shellQueries;
+    lastOwner = owner;
+    auto it = folders.find(id);
+    return it == folders.end() ? std::string() : it->second;
+  }
+  std::uint16_t SystemDefaultLangId() override { return langId; }
+  std::string ShortDateToday() override { return today; }
+  std::optional<OsVersion> Version() override { return version; }
+
+  std::string windowsFolder = "C:\\WINDOWS";
+  std::string systemFolder = "C:\\WINDOWS\\system32";
+  std::string tempPath = "C:\\Temp\\";
+  std::map<int, std::string> folders;
+  std::uint16_t langId = 1033;
+  std::string today = "12.12.2026";
+  std::optional<OsVersion> version = OsVersion{6, 1, 7601, 2};
+  int shellQueries = 0;
+  WindowHandle lastOwner = nullptr;
+};
+
+}  // namespace qz::test
