@@ -70,23 +70,32 @@ class LibraryLoadTest : public SandboxTest {
 
 TEST_F(LibraryLoadTest, PlantedCabinetDllIsLoadedByAPlainSearch) {
   // The control: the planted DLL is one the loader would take, and its
-  // marker shows it. Without it the next test would prove nothing.
+  // marker shows it. Without it the tests below would prove nothing.
   const std::string report = Path("report.txt");
-  EXPECT_EQ(RunChild("--load-plain \"" + report + "\""), 0u) << ReadBytes(report);
+  EXPECT_EQ(RunChild("--child load-plain \"" + report + "\""), 0u) << ReadBytes(report);
   EXPECT_TRUE(FileExists(app_ + "\\cabinet.dll.loaded")) << "loaded: " << ReadBytes(report);
   EXPECT_EQ(Lower(ReadBytes(report)), Lower(app_ + "\\cabinet.dll"));
 }
 
-TEST_F(LibraryLoadTest, ExtractionBindsTheSystemCabinetDllOnly) {
-  const std::string report = Path("report.txt");
-  const std::string dest = Path("dest");
-  EXPECT_EQ(RunChild("--load-restricted \"" + FixturePath("subdir-mszip.cab") + "\" \"" + dest + "\" \"" + report + "\""),
-            0u)
-      << ReadBytes(report);
-  EXPECT_FALSE(FileExists(app_ + "\\cabinet.dll.loaded")) << "the DLL beside the program was loaded";
-  EXPECT_FALSE(FileExists(cwd_ + "\\cabinet.dll.loaded")) << "the DLL in the current folder was loaded";
-  EXPECT_EQ(Lower(ReadBytes(report)), Lower(systemCabinet_));
-  EXPECT_EQ(ReadBytes(dest + "\\sub\\a.txt"), ReadBytes(FixturePath("src\\sub\\a.txt")));
+TEST_F(LibraryLoadTest, OnlyTheSystemCabinetDllIsLoaded) {
+  // The reader's binding names the system folder by itself; the narrowed
+  // search keeps any other load by name from the program's folder and the
+  // current folder. Each is checked alone and both together.
+  for (const char* mode : {"load-restricted", "extract-plain", "extract-restricted"}) {
+    SCOPED_TRACE(mode);
+    const std::string report = Path(std::string(mode) + ".txt");
+    const std::string dest = Path(std::string(mode) + "-dest");
+    EXPECT_EQ(RunChild(std::string("--child ") + mode + " \"" + report + "\" \"" + FixturePath("subdir-mszip.cab") +
+                       "\" \"" + dest + "\""),
+              0u)
+        << ReadBytes(report);
+    EXPECT_FALSE(FileExists(app_ + "\\cabinet.dll.loaded")) << "the DLL beside the program was loaded";
+    EXPECT_FALSE(FileExists(cwd_ + "\\cabinet.dll.loaded")) << "the DLL in the current folder was loaded";
+    EXPECT_EQ(Lower(ReadBytes(report)), Lower(systemCabinet_));
+    if (std::string(mode).rfind("extract", 0) == 0) {
+      EXPECT_EQ(ReadBytes(dest + "\\sub\\a.txt"), ReadBytes(FixturePath("src\\sub\\a.txt")));
+    }
+  }
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 // to QZ_CAB_CORPUS, else to the corpus beside the source tree it was built
 // from. A missing corpus skips the tests that need it.
 //
-// Child modes, used by the library-loading tests (they need a process that
+// Child mode, used by the library-loading tests (they need a process that
 // has not bound cabinet.dll yet):
-//   --load-restricted CAB DEST REPORT  restrict the DLL search as the setup
-//       program does, extract CAB into DEST, write the path of the loaded
-//       cabinet module into REPORT; exit 0 on success
-//   --load-plain REPORT  LoadLibraryA("cabinet.dll") with the default search
-//       and write the module path into REPORT
+//   --child MODE REPORT [CAB DEST]
+//       MODE is load-plain, load-restricted, extract-plain or
+//       extract-restricted: "restricted" first narrows the DLL search as the
+//       setup program does; "load" calls LoadLibraryA("cabinet.dll"),
+//       "extract" extracts CAB into DEST through the reader. The path of the
+//       cabinet module then loaded is written into REPORT; exit 0 on success.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -40,27 +41,29 @@ bool WriteReport(const char* path, const std::string& text) {
   return std::fclose(file) == 0;
 }
 
-int LoadRestricted(const char* cabinet, const char* destination, const char* report) {
-  qz::RestrictDllSearchToSystem();
-  qz::Win32FileSystem files;
-  qz::Win32CabinetLibrary library;
-  qzt::RecordingShell shell;
-  try {
-    qz::TSTCabReader reader(files, library, shell);
-    reader.Extract(cabinet, destination, 0);
-  } catch (const std::exception& e) {
-    WriteReport(report, std::string("extraction failed: ") + e.what());
-    return 3;
+int RunChild(const std::string& mode, const char* report, const char* cabinet, const char* destination) {
+  if (mode.find("restricted") != std::string::npos) qz::RestrictDllSearchToSystem();
+  if (mode.rfind("load", 0) == 0) {
+    if (!LoadLibraryA("cabinet.dll")) {
+      WriteReport(report, "(not loaded)");
+      return 3;
+    }
+  } else {
+    if (!cabinet || !destination) return 2;
+    qz::Win32FileSystem files;
+    qz::Win32CabinetLibrary library;
+    qzt::RecordingShell shell;
+    try {
+      qz::TSTCabReader reader(files, library, shell);
+      reader.Extract(cabinet, destination, 0);
+    } catch (const std::exception& e) {
+      WriteReport(report, std::string("extraction failed: ") + e.what());
+      return 3;
+    }
   }
   HMODULE module = GetModuleHandleA("cabinet.dll");
   if (!WriteReport(report, module ? ModulePath(module) : std::string("(no cabinet module)"))) return 4;
   return 0;
-}
-
-int LoadPlain(const char* report) {
-  HMODULE module = LoadLibraryA("cabinet.dll");
-  if (!WriteReport(report, module ? ModulePath(module) : std::string("(not loaded)"))) return 4;
-  return module ? 0 : 3;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -80,8 +83,8 @@ std::string DefaultCorpus() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--load-restricted") == 0) return LoadRestricted(argv[2], argv[3], argv[4]);
-  if (argc == 3 && std::strcmp(argv[1], "--load-plain") == 0) return LoadPlain(argv[2]);
+  if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
+    return RunChild(argv[2], argv[3], argc > 4 ? argv[4] : nullptr, argc > 5 ? argv[5] : nullptr);
 
   ::testing::InitGoogleTest(&argc, argv);
   qzt::TestConfig& config = qzt::Config();
