@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the end-to-end scenarios; sourced by run.sh after
 # tests/lib/wine.sh. A scenario runs in its own subshell under set -e with
 # E2E_NAME, E2E_DIR and a fresh WINEPREFIX; any failing command fails it.
@@ -83,18 +84,24 @@ e2e_place() { cp "$1" "$E2E_APP/setup.exe"; }
 
 # e2e_start [ARGS...]: start C:\pkg\setup.exe in the background, from its
 # own folder. A hung program is ended after 90 s.
-e2e_start() {
-  (cd "$E2E_APP" && exec timeout -k 5 90 wine setup.exe "$@") &
+e2e_start() { e2e_start_program setup.exe "$@"; }
+
+# e2e_start_program EXE [ARGS...]: the same for another program in C:\pkg.
+e2e_start_program() {
+  (cd "$E2E_APP" && exec timeout -k 5 90 wine "$@") &
   E2E_SETUP_PID=$!
 }
 
-# e2e_exit_code: wait for the program started by e2e_start; prints its exit
+# expect_exit CODE: wait for the program started by e2e_start (in this
+# shell: a command substitution could not wait for it) and check its exit
 # code.
-e2e_exit_code() {
+expect_exit() {
   local status=0
   wait "$E2E_SETUP_PID" || status=$?
-  [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "setup.exe did not end (killed after 90 s)"
-  printf '%s\n' "$status"
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    fail "the program did not end (killed after 90 s)"
+  fi
+  expect_eq "exit code" "$status" "$1"
 }
 
 # drive STEP...: run qzdriver.exe in the scenario's prefix; its output goes

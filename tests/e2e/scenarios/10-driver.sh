@@ -1,10 +1,10 @@
+# shellcheck shell=bash
 # The driver itself, against a stand-in window program of known behaviour:
 # a failure here is the driver's, not the setup program's.
 
 driver_works_window() {
   cp "$QZ_DRIVER_DIR/qzdummy.exe" "$E2E_APP/"
-  (cd "$E2E_APP" && exec timeout -k 5 60 wine qzdummy.exe) &
-  E2E_SETUP_PID=$!
+  e2e_start_program qzdummy.exe
   drive 'wait-window TForm1 20000' 'expect-caption Setup' 'expect-client 500 362' \
         'expect-text BtnNext "&Next >"' 'expect-state BtnBack hidden' 'expect-state BtnNext enabled' \
         'set-text Edit1 "says \"hello\""' 'click BtnNext' 'expect-caption "says \"hello\""' \
@@ -12,16 +12,15 @@ driver_works_window() {
         'click IDNO' 'wait-gone 10000' \
         'wait-window TForm1 1000' 'click BtnCancel' 'wait-msgbox 10000' 'click IDYES' \
         'wait-no-window TForm1 10000'
-  expect_eq "exit code" "$(e2e_exit_code)" 5
+  expect_exit 5
 }
 
 driver_reads_msgbox() {
   cp "$QZ_DRIVER_DIR/qzdummy.exe" "$E2E_APP/"
-  (cd "$E2E_APP" && exec timeout -k 5 60 wine qzdummy.exe msgbox) &
-  E2E_SETUP_PID=$!
+  e2e_start_program qzdummy.exe msgbox
   drive 'wait-msgbox 20000' 'expect-caption Error' 'expect-owner none' \
         'expect-text MsgText "The setup file is corrupted."' 'click IDOK' 'wait-gone 10000'
-  expect_eq "exit code" "$(e2e_exit_code)" 1
+  expect_exit 1
 }
 
 # Failed expectations and timeouts end the driver with 1, steps it does not

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Start-up of a sound package: the work folder holds the support cabinet and
 # what it carries while the wizard is open, and nothing is left after it is
 # closed.
@@ -34,12 +35,12 @@ startup_window() {
   for f in "$E2E_DIR"/support/*; do
     cmp "$f" "$work/$(basename "$f")" || fail "$(basename "$f") in the work folder differs from the cabinet's"
   done
-  echo "work folder $folders holds: $(cd "$work" && ls | tr '\n' ' ')"
+  echo "work folder $folders holds: $(find "$work" -mindepth 1 -printf '%f ')"
 
   [ -z "${2:-}" ] || screenshot "$2"
 
   drive 'wait-window TForm1 1000' 'close-window' 'wait-gone 20000'
-  expect_eq "exit code" "$(e2e_exit_code)" 0
+  expect_exit 0
   expect_eq "work folders left" "$(work_folders)" ""
 }
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Damaged packages: each ends start-up with the one corrupted-file message,
 # leaves no work folder behind and exits with 1.
 
@@ -36,7 +37,7 @@ damaged_package() {
     fail "the wizard window is visible behind the message box"
   fi
   drive 'wait-msgbox 1000' 'click IDOK' 'wait-gone 20000'
-  expect_eq "exit code" "$(e2e_exit_code)" 1
+  expect_exit 1
   expect_eq "work folders left" "$(work_folders)" ""
 }
 
