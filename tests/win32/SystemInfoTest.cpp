@@ -2,8 +2,9 @@
 // resources of binaries built with windres, a helper process found and then
 // gone, the registry, the shell folders, group membership, the Internet probe
 // against a local HTTP server.
-#include <windows.h>
+// winsock2.h before windows.h.
 #include <winsock2.h>
+#include <windows.h>
 
 #include <atomic>
 #include <string>
@@ -52,7 +53,9 @@ TEST(SystemInfoWin32, FileVersionOfBinariesBuiltWithWindres) {
   };
   for (const Case& c : cases) {
     const std::string path = SysInfoBinary(c.file);
-    if (std::string(c.file) != "qzsi-missing-file.dll") ASSERT_TRUE(FileExists(path)) << path;
+    if (std::string(c.file) != "qzsi-missing-file.dll") {
+      ASSERT_TRUE(FileExists(path)) << path;
+    }
     EXPECT_EQ(qz::GetFileVersion(versions, path), c.expected) << path;
   }
 }
@@ -281,7 +284,9 @@ TEST(SystemInfoWin32, Wow64AndFamilyOfThisPrefix) {
   const auto version = system.Version();
   ASSERT_TRUE(version);
   // Wine's default Windows version is 7 (6.1); os-versions.sh tries the others.
-  if (version->major == 6 && version->minor == 1) EXPECT_EQ(qz::GetOSName(system, processes), "Win7");
+  if (version->major == 6 && version->minor == 1) {
+    EXPECT_EQ(qz::GetOSName(system, processes), "Win7");
+  }
 }
 
 // ---- IsInternetConnected ----------------------------------------------------
