@@ -152,6 +152,9 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
     continuationCabinet_.clear();
     continuationFlag_ = false;
     FdiContext context = Context();
+    // A failure before the first notification must not report the error
+    // of an earlier pass.
+    library_.SetLastOsError(0);
     if (!library_.Copy(context, ExtractFileName(current), ExtractFilePath(current), *this, this))
       RaiseCabinetError();
     if (continuationFlag_)
