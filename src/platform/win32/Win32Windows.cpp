@@ -170,7 +170,10 @@ class Win32ControlFactory : public IControlFactory {
     HWND parentWindow = parent ? Find(parent) : window_;
     const bool framed = spec.kind == ControlKind::GroupBox || spec.kind == ControlKind::RadioGroup;
     HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : spec.text.c_str(),
-                                   WS_CHILD | kind.style | (spec.visible ? WS_VISIBLE : 0), spec.bounds.left,
+                                   // Siblings clip each other, so that a picture made after the texts
+                                   // lying on it never paints over them.
+                                   WS_CHILD | WS_CLIPSIBLINGS | kind.style | (spec.visible ? WS_VISIBLE : 0),
+                                   spec.bounds.left,
                                    spec.bounds.top, spec.bounds.width, spec.bounds.height, parentWindow,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr),
                                    nullptr);
