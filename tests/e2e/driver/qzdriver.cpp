@@ -1,21 +1,30 @@
 // qzdriver: works and reads another program's windows through real window
-// messages, one step after another, for the end-to-end tests.
+// messages, one step after another, for the end-to-end tests. It runs in the
+// same Wine prefix (the same wineserver) as the program it drives.
 //
 //   qzdriver.exe [-f SCRIPT] [STEP ...]
 //
 // A step is one line: a command and its arguments, separated by blanks; an
 // argument in double quotes may hold blanks, \" and \\. Steps from SCRIPT
 // (one per line, '#' starts a comment line) run first, then the steps given
-// as arguments, each argument one whole step.
+// as arguments, each argument one whole step. Run it without arguments for
+// the list of steps.
 //
-// Steps that find a window make it the current window; the others work on
-// the current window and its controls. A control is named by its number
-// (decimal or 0x hex), by its form name (BtnNext, Edit1, ...) or by a dialog
-// button name (IDOK, IDYES, ...); MsgText is the text of a message box.
+// Steps that find a window (wait-window, wait-msgbox) make it the current
+// window; the others work on the current window and its controls. A control
+// is named by its number (decimal or 0x hex), by its form name (BtnNext,
+// Edit1, ...) or by a dialog button name (IDOK, IDYES, ...); MsgText is the
+// text of a message box.
 //
-// Every read is printed on standard output. A failed expectation or a
-// timeout prints "qzdriver: step N: ..." on standard error and ends the run
-// with exit code 1; a step that cannot be understood ends it with 2.
+// A click is posted, as a user's click arrives, so the driver does not wait
+// for what it starts (a message box would hold it otherwise). Expectations
+// therefore wait until they are met, for at most the settle time (5 s, set
+// with "settle MS"); after a click, expect something that the click changes.
+//
+// Every read is printed on standard output, in the form a script takes back.
+// A failed expectation or a timeout prints "qzdriver: step N (...): ..." on
+// standard error and ends the run with exit code 1; a step that cannot be
+// understood ends it with 2.
 
 #include <windows.h>
 
