@@ -2,7 +2,8 @@
 //   name=<GetOSName()>
 //   wow64=<true|false|error: text>
 //   version=<major>.<minor>.<build> platform <id>
-// With --internet also: internet=<true|false> ms=<duration>.
+// With --internet also: internet=<true|false> ms=<duration>; with
+// --internet URL the probe opens that address instead of the fixed one.
 // Used by os-versions.sh in prefixes set to different Windows versions.
 #include <windows.h>
 
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--internet") == 0) {
     qz::Win32Internet internet;
     const DWORD start = GetTickCount();
-    const bool connected = qz::IsInternetConnected(internet);
+    const bool connected =
+        argc > 2 ? internet.CanOpenUrl(qz::kInternetAgent, argv[2]) : qz::IsInternetConnected(internet);
     std::printf("internet=%s ms=%lu\n", connected ? "true" : "false",
                 static_cast<unsigned long>(GetTickCount() - start));
   }

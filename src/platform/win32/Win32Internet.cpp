@@ -1,8 +1,5 @@
 #include "platform/win32/Win32Internet.h"
 
-#include <memory>
-#include <type_traits>
-
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/WinApi.h"
 #include <wininet.h>
@@ -21,34 +18,78 @@ Fn Entry(HMODULE module, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-struct LibraryFree {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
+// One probe, shared by the caller and the thread that opens the address.
+// Whoever finishes last releases it (and the library).
+struct Probe {
+  HMODULE module = nullptr;
+  InternetOpenUrlFn openUrl = nullptr;
+  InternetCloseHandleFn close = nullptr;
+  HINTERNET session = nullptr;
+  std::string url;
+  volatile LONG opened = 0;
+  volatile LONG references = 1;
+
+  void Release() {
+    if (InterlockedDecrement(&references) != 0) return;
+    if (session) close(session);
+    FreeLibrary(module);
+    delete this;
+  }
 };
+
+DWORD WINAPI OpenUrl(void* context) {
+  auto* probe = static_cast<Probe*>(context);
+  const HINTERNET request = probe->openUrl(probe->session, probe->url.c_str(), nullptr, 0, 0, 0);
+  if (request) {
+    InterlockedExchange(&probe->opened, 1);
+    probe->close(request);
+  }
+  probe->Release();
+  return 0;
+}
 
 }  // namespace
 
 bool Win32Internet::CanOpenUrl(const std::string& agent, const std::string& url) {
-  const std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFree> module(LoadSystemLibrary("wininet.dll"));
+  const HMODULE module = LoadSystemLibrary("wininet.dll");
   if (!module) return false;
-  const auto open = Entry<InternetOpenFn>(module.get(), "InternetOpenA");
-  const auto openUrl = Entry<InternetOpenUrlFn>(module.get(), "InternetOpenUrlA");
-  const auto setOption = Entry<InternetSetOptionFn>(module.get(), "InternetSetOptionA");
-  const auto close = Entry<InternetCloseHandleFn>(module.get(), "InternetCloseHandle");
-  if (!open || !openUrl || !close) return false;
-
-  const HINTERNET session = open(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!session) return false;
+  auto* probe = new Probe;
+  probe->module = module;
+  probe->url = url;
+  const auto open = Entry<InternetOpenFn>(module, "InternetOpenA");
+  const auto setOption = Entry<InternetSetOptionFn>(module, "InternetSetOptionA");
+  probe->openUrl = Entry<InternetOpenUrlFn>(module, "InternetOpenUrlA");
+  probe->close = Entry<InternetCloseHandleFn>(module, "InternetCloseHandle");
+  if (!open || !probe->openUrl || !probe->close) {
+    probe->Release();
+    return false;
+  }
+  probe->session = open(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!probe->session) {
+    probe->Release();
+    return false;
+  }
   if (setOption) {
     DWORD timeout = kTimeoutMilliseconds;
     for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-      setOption(session, option, &timeout, sizeof timeout);
+      setOption(probe->session, option, &timeout, sizeof timeout);
     DWORD retries = 1;
-    setOption(session, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
+    setOption(probe->session, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
   }
-  const HINTERNET request = openUrl(session, url.c_str(), nullptr, 0, 0, 0);
-  const bool opened = request != nullptr;
-  if (request) close(request);
-  close(session);
+
+  InterlockedIncrement(&probe->references);
+  const HANDLE thread = CreateThread(nullptr, 0, OpenUrl, probe, 0, nullptr);
+  if (!thread) {
+    // No thread: open the address here, bounded by the session's time-outs only.
+    OpenUrl(probe);
+  } else {
+    WaitForSingleObject(thread, kGiveUpMilliseconds);
+    CloseHandle(thread);
+  }
+  // A request still under way is abandoned: it ends on its own and its
+  // thread releases what it shares.
+  const bool opened = InterlockedCompareExchange(&probe->opened, 0, 0) != 0;
+  probe->Release();
   return opened;
 }
 
