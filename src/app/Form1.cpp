@@ -6,31 +6,9 @@
 #include "package/PackageFormat.h"
 #include "package/PackageLayout.h"
 #include "package/PathText.h"
+#include "platform/ScopedFile.h"
 
 namespace qz {
-
-namespace {
-
-// Closes the program file on every way out of the unpacking block.
-class ProgramFile {
- public:
-  ProgramFile(IFileSystem& files, const std::string& path)
-      : files_(files),
-        handle_(files.Open(path, OpenMode{file_access::kRead, file_share::kRead | file_share::kWrite,
-                                          file_disposition::kOpenExisting, file_attr::kNormal})) {
-    if (handle_ == kInvalidFile) throw EPackage("cannot open the program file");
-  }
-  ~ProgramFile() { files_.Close(handle_); }
-  ProgramFile(const ProgramFile&) = delete;
-  ProgramFile& operator=(const ProgramFile&) = delete;
-  FileHandle Handle() const { return handle_; }
-
- private:
-  IFileSystem& files_;
-  FileHandle handle_;
-};
-
-}  // namespace
 
 TForm1::TForm1(Platform& platform) : platform_(platform), macros_(platform, *this) {}
 
@@ -60,7 +38,11 @@ void TForm1::FormCreate() {
 void TForm1::UnpackPackage() {
   using namespace package_format;
   try {
-    ProgramFile program(platform_.files, platform_.process.ProgramPath());
+    // Read only, so that the program also runs from read-only media.
+    const ScopedFile program(platform_.files, platform_.process.ProgramPath(),
+                             OpenMode{file_access::kRead, file_share::kRead | file_share::kWrite,
+                                      file_disposition::kOpenExisting, file_attr::kNormal});
+    if (!program.IsOpen()) throw EPackage("cannot open the program file");
     payloadCursor_ = UnpackSupportCabinet(platform_.files, program.Handle(), *workFolder_);
     platform_.pump.ProcessMessages();
     {

@@ -6,6 +6,7 @@
 #include "package/NumberText.h"
 #include "package/PackageFormat.h"
 #include "package/PathText.h"
+#include "platform/ScopedFile.h"
 
 namespace qz {
 
@@ -24,24 +25,6 @@ std::optional<std::int32_t> ReadNumberField(IFileSystem& files, FileHandle file)
   if (files.Read(file, field.data(), kFieldWidth) != kFieldWidth) throw EPackage("cannot read a package field");
   return ParseInt32(std::string_view(field.data(), field.size()));
 }
-
-class OutputFile {
- public:
-  OutputFile(IFileSystem& files, const std::string& path)
-      : files_(files),
-        handle_(files.Open(path, OpenMode{file_access::kRead | file_access::kWrite, 0,
-                                          file_disposition::kCreateAlways, file_attr::kNormal})) {
-    if (handle_ == kInvalidFile) throw EPackage("cannot create " + path);
-  }
-  ~OutputFile() { files_.Close(handle_); }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  FileHandle Handle() const { return handle_; }
-
- private:
-  IFileSystem& files_;
-  FileHandle handle_;
-};
 
 }  // namespace
 
@@ -72,7 +55,11 @@ std::int32_t UnpackSupportCabinet(IFileSystem& files, FileHandle programFile, Wo
 
   if (!workFolder.Create()) throw EPackage("cannot create the work folder");
 
-  OutputFile cabinet(files, JoinPath({workFolder.Path(), kSupportCabinet}));
+  const std::string cabinetPath = JoinPath({workFolder.Path(), kSupportCabinet});
+  const ScopedFile cabinet(files, cabinetPath,
+                           OpenMode{file_access::kRead | file_access::kWrite, 0, file_disposition::kCreateAlways,
+                                    file_attr::kNormal});
+  if (!cabinet.IsOpen()) throw EPackage("cannot create " + cabinetPath);
   std::array<char, kCopyBlock> buffer;
   std::int64_t total = 0;
   std::int32_t got;

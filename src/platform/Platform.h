@@ -3,12 +3,16 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Internet.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
+#include "platform/Processes.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
+#include "platform/Security.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
+#include "platform/VersionResource.h"
 
 namespace qz {
 
@@ -25,6 +29,10 @@ struct Platform {
   IProfile& profile;
   IRegistry& registry;
   ISystem& system;
+  IProcessQueries& processes;
+  ISecurity& security;
+  IInternet& internet;
+  IVersionResources& versions;
 };
 
 }  // namespace qz

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Wine for the tests: environment, template prefixes, fresh prefixes per
 # test, a virtual display. Source this file from bash; it defines functions
 # and exports the environment, nothing else runs.
@@ -38,6 +39,9 @@ _qz_wine_stamp() {
 # Fixes that every test prefix needs (see the notes on Wine under Xvfb).
 _qz_wine_fix_prefix() {
   local prefix=$1
+  # The prefix knows its own architecture; a WINEARCH left from another
+  # prefix would make wine refuse it.
+  unset WINEARCH
   # No window manager under Xvfb: with managed windows each hide or destroy
   # of a top-level window waits for a 2 s timeout.
   WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
@@ -99,6 +103,7 @@ qz_wine_template() {
 qz_wine_new_prefix() {
   local dest=$1 arch=${2:-win32}
   local template
+  qz_wine_env
   template=$(qz_wine_template "$arch") || return 1
   rm -rf "$dest"
   mkdir -p "$(dirname "$dest")"

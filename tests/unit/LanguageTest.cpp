@@ -2,6 +2,7 @@
 
 #include "app/ControlIds.h"
 #include "app/Form1.h"
+#include "doubles/PackageBytes.h"
 #include "doubles/TestPlatform.h"
 
 namespace qz {
@@ -9,11 +10,6 @@ namespace {
 
 using test::FakeCabinet;
 using test::FakeEntry;
-
-std::string Digits(std::int64_t value) {
-  std::string text = std::to_string(value);
-  return std::string(10 - text.size(), '0') + text;
-}
 
 std::string Language(const std::string& id, const std::string& title, const std::string& next) {
   return "[Info]\r\nid=" + id + "\r\n[Title]\r\n0=" + title + "\r\n[Language]\r\n0=Pick<#>one\r\n1=<AppName>\r\n" +
@@ -34,7 +30,7 @@ class LanguageTest : public ::testing::Test {
     for (const auto& [name, text] : languages) support.entries.push_back({name + ".lng", text});
     const std::string cabinet = support.Serialize();
     p.files.AddFolder("C:\\Temp");
-    p.files.AddFile(p.process.programPath, std::string(253440, 'M') + Digits(cabinet.size()) + cabinet + Digits(253440));
+    p.files.AddFile(p.process.programPath, test::ProgramFileBytes(253440, cabinet, ""));
     try {
       p.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", 500, 362});
     } catch (const test::ProcessTerminated& end) {
@@ -88,8 +84,7 @@ TEST_F(LanguageTest, SelectionRules) {
     for (const auto& [name, text] : c.languages) support.entries.push_back({name + ".lng", text});
     const std::string cabinet = support.Serialize();
     fresh.files.AddFolder("C:\\Temp");
-    fresh.files.AddFile(fresh.process.programPath,
-                        std::string(253440, 'M') + Digits(cabinet.size()) + cabinet + Digits(253440));
+    fresh.files.AddFile(fresh.process.programPath, test::ProgramFileBytes(253440, cabinet, ""));
     fresh.windows.RunForm(f, FormSpec{kWizardWindowClass, "Setup", 500, 362});
     EXPECT_EQ(f.C(kIdComboLng).Text(), c.selected) << c.what;
   }

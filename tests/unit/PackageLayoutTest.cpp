@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "doubles/PackageBytes.h"
 #include "doubles/TestPlatform.h"
 #include "install/WorkFolder.h"
 #include "package/PackageLayout.h"
@@ -9,17 +10,9 @@ namespace {
 
 constexpr std::int32_t kFirstGuess = 253440;
 
-std::string Digits(std::int64_t value) {
-  std::string text = std::to_string(value);
-  return std::string(10 - text.size(), '0') + text;
-}
-
-// A program file: an image of imageSize bytes (no digits in it), the size
-// field, the support cabinet, the payload and the trailer.
-std::string Package(std::size_t imageSize, const std::string& cabinet, const std::string& payload = "PAYLOAD") {
-  std::string image(imageSize, 'M');
-  return image + Digits(cabinet.size()) + cabinet + payload + Digits(static_cast<std::int64_t>(imageSize));
-}
+using test::FieldDigits;
+constexpr auto Digits = FieldDigits;
+using test::ProgramFileBytes;
 
 class PackageLayoutTest : public ::testing::Test {
  protected:
@@ -46,7 +39,7 @@ class PackageLayoutTest : public ::testing::Test {
 
 TEST_F(PackageLayoutTest, FindsTheSizeFieldAtTheFirstGuess) {
   const std::string cabinet = "CABINET-BYTES";
-  std::string program = Package(kFirstGuess, cabinet);
+  std::string program = ProgramFileBytes(kFirstGuess, cabinet);
   program.replace(program.size() - 10, 10, "garbage!!!");  // the trailer is not read
   EXPECT_EQ(Unpack(program), kFirstGuess + 10 + static_cast<std::int32_t>(cabinet.size()));
   EXPECT_EQ(SupportCabinet(), cabinet);
@@ -60,7 +53,7 @@ TEST_F(PackageLayoutTest, FollowsTheTrailerForAnotherImageLength) {
     fresh.AddFolder("C:\\Temp");
     WorkFolder folder(fresh, "C:\\Temp", 1);
     const std::string cabinet(5000, 'c');
-    fresh.AddFile("C:\\p.exe", Package(image, cabinet, std::string(260000, 'p')));
+    fresh.AddFile("C:\\p.exe", ProgramFileBytes(image, cabinet, std::string(260000, 'p')));
     const FileHandle h = fresh.Open("C:\\p.exe", OpenMode{file_access::kRead, 0, file_disposition::kOpenExisting, 0});
     EXPECT_EQ(UnpackSupportCabinet(fresh, h, folder), static_cast<std::int32_t>(image + 10 + cabinet.size()));
     EXPECT_EQ(fresh.Data(folder.Path() + "\\setup.cab"), cabinet);
@@ -71,12 +64,12 @@ TEST_F(PackageLayoutTest, CutsACabinetOfWholeBlocksBackToItsSize) {
   std::string cabinet(2 * 2048, 'x');
   cabinet[0] = 'A';
   cabinet.back() = 'Z';
-  Unpack(Package(kFirstGuess, cabinet, std::string(3000, 'p')));
+  Unpack(ProgramFileBytes(kFirstGuess, cabinet, std::string(3000, 'p')));
   EXPECT_EQ(SupportCabinet(), cabinet);
 }
 
 TEST_F(PackageLayoutTest, DamagedPackagesFail) {
-  const std::string good = Package(1000, std::string(3000, 'c'));
+  const std::string good = ProgramFileBytes(1000, std::string(3000, 'c'));
   struct Case {
     const char* what;
     std::string program;
@@ -85,7 +78,7 @@ TEST_F(PackageLayoutTest, DamagedPackagesFail) {
       {"trailer not digits", good.substr(0, good.size() - 10) + "12345678x0"},
       {"cut inside the support cabinet", good.substr(0, 2500) + Digits(1000)},
       {"ends within ten bytes after the first guess", std::string(kFirstGuess + 5, 'M')},
-      {"shorter than the first guess", Package(100, "c").substr(0, 50)},
+      {"shorter than the first guess", ProgramFileBytes(100, "c").substr(0, 50)},
       {"trailer points past the end", std::string(300000, 'M') + Digits(400000)},
       {"negative trailer", std::string(300000, 'M') + "-000000001"},
       {"negative size field", std::string(1000, 'M') + "-000000005" + std::string(300000, 'c') + Digits(1000)},
@@ -106,7 +99,7 @@ TEST_F(PackageLayoutTest, DamagedPackagesFail) {
 TEST_F(PackageLayoutTest, EndingWithinTenBytesOfTheFirstGuessFailsEvenWithAGoodTrailer) {
   // 253445 bytes: the first-guess read is short, and the trailer (which
   // would be valid) is not consulted.
-  std::string program = Package(1000, std::string(kFirstGuess + 5 - 1000 - 20, 'c'), "");
+  std::string program = ProgramFileBytes(1000, std::string(kFirstGuess + 5 - 1000 - 20, 'c'), "");
   ASSERT_EQ(program.size(), static_cast<std::size_t>(kFirstGuess + 5));
   EXPECT_THROW(Unpack(program), EPackage);
 }
@@ -115,7 +108,7 @@ TEST_F(PackageLayoutTest, AnExistingWorkFolderIsNeverUsed) {
   WorkFolder probe(files, "C:\\Temp", 7);
   const std::string taken = probe.Path();
   files.AddFile(taken + "\\precious.txt", "keep");
-  Unpack(Package(kFirstGuess, "cab"));
+  Unpack(ProgramFileBytes(kFirstGuess, "cab"));
   EXPECT_NE(work.Path(), taken);
   EXPECT_TRUE(work.Created());
   work.Remove();

@@ -3,6 +3,7 @@
 #include "app/ControlIds.h"
 #include "app/Form1.h"
 #include "app/Program.h"
+#include "doubles/PackageBytes.h"
 #include "doubles/TestPlatform.h"
 
 namespace qz {
@@ -11,10 +12,7 @@ namespace {
 using test::FakeCabinet;
 using test::FakeEntry;
 
-std::string Digits(std::int64_t value) {
-  std::string text = std::to_string(value);
-  return std::string(10 - text.size(), '0') + text;
-}
+constexpr auto Digits = test::FieldDigits;
 
 FakeCabinet SupportFiles() {
   return FakeCabinet{"",
@@ -28,7 +26,7 @@ FakeCabinet SupportFiles() {
 // A stub padded to the first-guess offset, as qzpack writes it.
 constexpr std::size_t kImage = 253440;
 std::string ProgramFile(const std::string& cabinet, std::size_t image = kImage) {
-  return std::string(image, 'M') + Digits(cabinet.size()) + cabinet + "PAYLOAD" + Digits(image);
+  return test::ProgramFileBytes(image, cabinet);
 }
 
 class StartupTest : public ::testing::Test {

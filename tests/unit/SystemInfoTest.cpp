@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "doubles/FakeRegistrySystem.h"
 #include "doubles/FakeSysInfo.h"
 #include "sysinfo/SystemInfo.h"
 
@@ -7,9 +8,9 @@ namespace qz {
 namespace {
 
 using test::FakeInternet;
-using test::FakeOsSystem;
+using test::FakeSystemQueries;
 using test::FakeProcessQueries;
-using test::FakeRegistryValues;
+using test::FakeRegistry;
 using test::FakeSecurity;
 using test::FakeVersionResources;
 
@@ -81,7 +82,7 @@ TEST(GetOSName, MapsEveryVersionOfTheTable) {
       {0, 0, 0, Wow64Answer::FunctionAbsent, "WinUnknow"},
   };
   for (const Case& c : cases) {
-    FakeOsSystem system;
+    FakeSystemQueries system;
     system.version = OsVersion{c.major, c.minor, 0, c.platform};
     FakeProcessQueries processes;
     processes.wow64 = c.wow64;
@@ -92,15 +93,15 @@ TEST(GetOSName, MapsEveryVersionOfTheTable) {
 }
 
 TEST(GetOSName, AFailedVersionQueryIsUnknown) {
-  FakeOsSystem system;
+  FakeSystemQueries system;
   system.version = std::nullopt;
   FakeProcessQueries processes;
   EXPECT_EQ(GetOSName(system, processes), "WinUnknow");
 }
 
 TEST(GetOSName, On52TheWow64FailureComesThrough) {
-  FakeOsSystem system;
-  system.version = FakeOsSystem::NT(5, 2);
+  FakeSystemQueries system;
+  system.version = FakeSystemQueries::NT(5, 2);
   FakeProcessQueries processes;
   processes.wow64 = Wow64Answer::CallFailed;
   EXPECT_THROW(GetOSName(system, processes), EWow64);
@@ -110,8 +111,8 @@ TEST(GetOSName, On52TheWow64FailureComesThrough) {
 
 TEST(IsGroupMember, OffNTEveryUserIsAMemberWithoutAsking) {
   for (const std::optional<OsVersion>& version :
-       {std::optional<OsVersion>(FakeOsSystem::Win9x(0)), std::optional<OsVersion>(FakeOsSystem::Win9x(90))}) {
-    FakeOsSystem system;
+       {std::optional<OsVersion>(FakeSystemQueries::Win9x(0)), std::optional<OsVersion>(FakeSystemQueries::Win9x(90))}) {
+    FakeSystemQueries system;
     system.version = version;
     FakeSecurity security;
     security.hasCheckTokenMembership = false;
@@ -124,7 +125,7 @@ TEST(IsGroupMember, OffNTEveryUserIsAMemberWithoutAsking) {
 }
 
 TEST(IsGroupMember, NoSidNoMembership) {
-  FakeOsSystem system;
+  FakeSystemQueries system;
   FakeSecurity security;
   security.canBuildSid = false;
   security.memberOf = {FakeSecurity::Sid(544)};
@@ -146,7 +147,7 @@ TEST(IsGroupMember, CheckTokenMembershipAnswersFromWindows2000On) {
   };
   for (std::uint32_t major : {5u, 6u, 10u}) {
     for (const Case& c : cases) {
-      FakeOsSystem system;
+      FakeSystemQueries system;
       FakeSecurity security;
       security.versionMajor = major;
       security.memberOf = c.memberOf;
@@ -166,8 +167,8 @@ TEST(IsGroupMember, WalksTheTokenOnNT4OrWithoutCheckTokenMembership) {
     bool hasCheck;
   } settings[] = {{4, true}, {4, false}, {5, false}, {6, false}};
   for (const Setting& s : settings) {
-    FakeOsSystem system;
-    system.version = FakeOsSystem::NT(s.major, 0);
+    FakeSystemQueries system;
+    system.version = FakeSystemQueries::NT(s.major, 0);
     FakeSecurity security;
     security.versionMajor = s.major;
     security.hasCheckTokenMembership = s.hasCheck;
@@ -199,8 +200,8 @@ TEST(IsGroupMember, ATokenGroupCountsOnlyWhenEnabledAndNotDenyOnly) {
       {"no groups", {}, false},
   };
   for (const Case& c : cases) {
-    FakeOsSystem system;
-    system.version = FakeOsSystem::NT(4, 0);
+    FakeSystemQueries system;
+    system.version = FakeSystemQueries::NT(4, 0);
     FakeSecurity security;
     security.versionMajor = 4;
     security.threadToken = FakeSecurity::Token(c.groups);
@@ -230,8 +231,8 @@ TEST(IsGroupMember, FallsBackToTheProcessTokenOnlyWhenTheThreadHasNone) {
       {"thread token is no member", notMember, member, false, Sources{TokenSource::Thread}},
   };
   for (const Case& c : cases) {
-    FakeOsSystem system;
-    system.version = FakeOsSystem::NT(4, 0);
+    FakeSystemQueries system;
+    system.version = FakeSystemQueries::NT(4, 0);
     FakeSecurity security;
     security.versionMajor = 4;
     security.threadToken = c.thread;
@@ -256,7 +257,7 @@ TEST(IsAdmin, AdministratorsOrPowerUsersAskingPowerUsersOnlyWhenNeeded) {
       {"guest", {}, false, Rids{544, 547}},
   };
   for (const Case& c : cases) {
-    FakeOsSystem system;
+    FakeSystemQueries system;
     FakeSecurity security;
     security.memberOf = c.memberOf;
     EXPECT_EQ(IsAdmin(system, security), c.expected) << c.name;
@@ -265,8 +266,8 @@ TEST(IsAdmin, AdministratorsOrPowerUsersAskingPowerUsersOnlyWhenNeeded) {
 }
 
 TEST(IsAdmin, APowerUserPassesOnTheTokenWalkingPathToo) {
-  FakeOsSystem system;
-  system.version = FakeOsSystem::NT(4, 0);
+  FakeSystemQueries system;
+  system.version = FakeSystemQueries::NT(4, 0);
   FakeSecurity security;
   security.versionMajor = 4;
   security.processToken = FakeSecurity::Token({{FakeSecurity::Sid(544), group_attribute::kUseForDenyOnly},
@@ -304,7 +305,7 @@ TEST(FindProcess, ComparesTheFileNameOnNTAndTheWholePathOn9x) {
       {k9x, &w9x, "D:\\APPS\\TOOL.EXE", -1},
   };
   for (const Case& c : cases) {
-    FakeOsSystem system;
+    FakeSystemQueries system;
     system.version = OsVersion{c.platform == kNT ? 6u : 4u, c.platform == kNT ? 1u : 10u, 0, c.platform};
     FakeProcessQueries processes;
     processes.processes = *c.processes;
@@ -314,7 +315,7 @@ TEST(FindProcess, ComparesTheFileNameOnNTAndTheWholePathOn9x) {
 }
 
 TEST(FindProcess, NoSnapshotOrNoProcessesFindsNothing) {
-  FakeOsSystem system;
+  FakeSystemQueries system;
   FakeProcessQueries processes;
   processes.processes = std::nullopt;
   EXPECT_EQ(FindProcess(system, processes, "tool.exe"), -1);
@@ -325,8 +326,8 @@ TEST(FindProcess, NoSnapshotOrNoProcessesFindsNothing) {
 
 TEST(FindProcess, AProcessIdBeyondInt32ComesBackAsItsBits) {
   // Windows 9x ids are addresses; the result keeps the 32 bits.
-  FakeOsSystem system;
-  system.version = FakeOsSystem::Win9x(10);
+  FakeSystemQueries system;
+  system.version = FakeSystemQueries::Win9x(10);
   FakeProcessQueries processes;
   processes.processes = std::vector<ProcessEntry>{{0xFFFA1234u, "C:\\APPS\\TOOL.EXE"}};
   EXPECT_EQ(FindProcess(system, processes, "C:\\Apps\\Tool.exe"), static_cast<std::int32_t>(0xFFFA1234u));
@@ -379,7 +380,7 @@ TEST(GetFileVersion, KeepsTheStringAsStored) {
 TEST(GetRegisteredInfo, ReadsOwnerOrOrganisationFromThePlatformsKey) {
   const std::string ntKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
   const std::string w9xKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-  FakeRegistryValues registry;
+  FakeRegistry registry;
   registry.Set(RegistryRoot::LocalMachine, ntKey, "RegisteredOwner", "NT Owner");
   registry.Set(RegistryRoot::LocalMachine, ntKey, "RegisteredOrganization", "NT Company");
   registry.Set(RegistryRoot::LocalMachine, w9xKey, "RegisteredOwner", "9x Owner");
@@ -390,28 +391,28 @@ TEST(GetRegisteredInfo, ReadsOwnerOrOrganisationFromThePlatformsKey) {
     const char* which;
     const char* expected;
   } cases[] = {
-      {FakeOsSystem::NT(5, 1), "user", "NT Owner"},
-      {FakeOsSystem::NT(6, 1), "company", "NT Company"},
-      {FakeOsSystem::NT(4, 0), "user", "NT Owner"},
-      {FakeOsSystem::Win9x(10), "user", "9x Owner"},
-      {FakeOsSystem::Win9x(90), "company", "9x Company"},
+      {FakeSystemQueries::NT(5, 1), "user", "NT Owner"},
+      {FakeSystemQueries::NT(6, 1), "company", "NT Company"},
+      {FakeSystemQueries::NT(4, 0), "user", "NT Owner"},
+      {FakeSystemQueries::Win9x(10), "user", "9x Owner"},
+      {FakeSystemQueries::Win9x(90), "company", "9x Company"},
       {std::nullopt, "user", "9x Owner"},
-      {FakeOsSystem::NT(6, 1), "User", ""},
-      {FakeOsSystem::NT(6, 1), "COMPANY", ""},
-      {FakeOsSystem::NT(6, 1), "user ", ""},
-      {FakeOsSystem::NT(6, 1), "owner", ""},
-      {FakeOsSystem::NT(6, 1), "", ""},
+      {FakeSystemQueries::NT(6, 1), "User", ""},
+      {FakeSystemQueries::NT(6, 1), "COMPANY", ""},
+      {FakeSystemQueries::NT(6, 1), "user ", ""},
+      {FakeSystemQueries::NT(6, 1), "owner", ""},
+      {FakeSystemQueries::NT(6, 1), "", ""},
   };
   for (const Case& c : cases) {
-    FakeOsSystem system;
+    FakeSystemQueries system;
     system.version = c.version;
     EXPECT_EQ(GetRegisteredInfo(system, registry, c.which), c.expected) << c.which;
   }
 }
 
 TEST(GetRegisteredInfo, MissingValueIsEmpty) {
-  FakeOsSystem system;
-  FakeRegistryValues registry;
+  FakeSystemQueries system;
+  FakeRegistry registry;
   registry.Set(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "RegisteredOwner", "Ann");
   EXPECT_EQ(GetRegisteredInfo(system, registry, "user"), "Ann");
   EXPECT_EQ(GetRegisteredInfo(system, registry, "company"), "");

@@ -15,23 +15,6 @@ namespace {
 
 using namespace qzt;
 
-void FindCabinets(const std::string& root, const std::string& relative, std::vector<std::string>& found) {
-  WIN32_FIND_DATAA data;
-  const std::string folder = relative.empty() ? root : root + "\\" + relative;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    const std::string path = relative.empty() ? name : relative + "\\" + name;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      FindCabinets(root, path, found);
-    else if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".cab")
-      found.push_back(path);
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-}
-
 // generated\expected-md5.txt: "# name.cab ..." heads the md5 lines of the
 // files that cabinet holds ("<md5>  <name>", "/" between folders).
 std::map<std::string, std::map<std::string, std::string>> ReadExpectedMd5(const std::string& path) {
@@ -62,7 +45,8 @@ TEST_F(CorpusTest, EveryCabinetExtractsOrFailsCleanlyInsideItsOwnFolder) {
   if (Config().corpus.empty())
     GTEST_SKIP() << "cabinet corpus not found: pass --corpus=DIR or set QZ_CAB_CORPUS to run the corpus tests";
   std::vector<std::string> cabinets;
-  FindCabinets(Config().corpus, "", cabinets);
+  for (const std::string& entry : ListTree(Config().corpus))
+    if (entry.size() > 4 && Lower(entry.substr(entry.size() - 4)) == ".cab") cabinets.push_back(entry);
   ASSERT_GE(cabinets.size(), 80u) << "the corpus looks incomplete";
   const auto expectedMd5 = ReadExpectedMd5(CorpusPath("generated\\expected-md5.txt"));
   ASSERT_FALSE(expectedMd5.empty());

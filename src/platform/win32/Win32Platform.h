@@ -2,10 +2,14 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32CabinetLibrary.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Internet.h"
+#include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Security.h"
 #include "platform/win32/Win32System.h"
 #include "platform/win32/Win32SystemQueries.h"
+#include "platform/win32/Win32VersionResource.h"
 #include "platform/win32/Win32Windows.h"
 
 namespace qz {
@@ -22,8 +26,15 @@ struct Win32Platform {
   Win32Profile profile;
   Win32Registry registry;
   Win32SystemQueries system;
+  Win32ProcessQueries processes;
+  Win32Security security;
+  Win32Internet internet;
+  Win32VersionResources versions;
 
-  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows, profile, registry, system}; }
+  Platform Services() {
+    return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
+                    profile, registry, system, processes, security, internet, versions};
+  }
 };
 
 }  // namespace qz

@@ -49,6 +49,9 @@ class FakeSystemQueries : public ISystem {
   std::string ShortDateToday() override { return today; }
   std::optional<OsVersion> Version() override { return version; }
 
+  static OsVersion NT(std::uint32_t major, std::uint32_t minor) { return {major, minor, 0, 2}; }
+  static OsVersion Win9x(std::uint32_t minor) { return {4, minor, 0, 1}; }
+
   std::string windowsFolder = "C:\\WINDOWS";
   std::string systemFolder = "C:\\WINDOWS\\system32";
   std::string tempPath = "C:\\Temp\\";

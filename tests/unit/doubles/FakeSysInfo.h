@@ -9,51 +9,10 @@
 
 #include "platform/Internet.h"
 #include "platform/Processes.h"
-#include "platform/Registry.h"
 #include "platform/Security.h"
-#include "platform/System.h"
 #include "platform/VersionResource.h"
 
 namespace qz::test {
-
-// A system that answers the version query only.
-class FakeOsSystem : public ISystem {
- public:
-  std::string WindowsFolder() override { return "C:\\WINDOWS"; }
-  std::string SystemFolder() override { return "C:\\WINDOWS\\system32"; }
-  std::string TempPath() override { return "C:\\Temp\\"; }
-  std::string SpecialFolder(int, WindowHandle) override { return {}; }
-  std::uint16_t SystemDefaultLangId() override { return 0x0409; }
-  std::string ShortDateToday() override { return "01/02/2024"; }
-  std::optional<OsVersion> Version() override { return version; }
-
-  static OsVersion NT(std::uint32_t major, std::uint32_t minor) { return {major, minor, 0, 2}; }
-  static OsVersion Win9x(std::uint32_t minor) { return {4, minor, 0, 1}; }
-
-  std::optional<OsVersion> version = NT(6, 1);
-};
-
-// String values by root, key and value name.
-class FakeRegistryValues : public IRegistry {
- public:
-  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value) override {
-    reads.push_back(key + "|" + value);
-    const auto found = values.find({root, key, value});
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  bool KeyExists(RegistryRoot root, const std::string& key) override {
-    for (const auto& [where, text] : values)
-      if (std::get<0>(where) == root && std::get<1>(where) == key) return true;
-    return false;
-  }
-  void Set(RegistryRoot root, const std::string& key, const std::string& value, const std::string& data) {
-    values[{root, key, value}] = data;
-  }
-
-  std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> values;
-  std::vector<std::string> reads;  // "key|value" of every read
-};
 
 // Tool Help and IsWow64Process.
 class FakeProcessQueries : public IProcessQueries {

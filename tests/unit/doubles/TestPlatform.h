@@ -2,6 +2,7 @@
 #include "doubles/FakeCabinetLibrary.h"
 #include "doubles/FakeSystem.h"
 #include "doubles/FakeRegistrySystem.h"
+#include "doubles/FakeSysInfo.h"
 #include "doubles/MemoryFileSystem.h"
 #include "doubles/MemoryProfile.h"
 #include "doubles/MemoryWindows.h"
@@ -21,6 +22,10 @@ struct TestPlatform {
   MemoryProfile profile{files};
   FakeRegistry registry;
   FakeSystemQueries system;
+  FakeProcessQueries processes;
+  FakeSecurity security;
+  FakeInternet internet;
+  FakeVersionResources versions;
 
   TestPlatform() {
     // A picture loads when its file exists and looks like a bitmap.
@@ -28,7 +33,10 @@ struct TestPlatform {
       return files.FileExists(path) && files.Data(path).rfind("BM", 0) == 0;
     };
   }
-  Platform Services() { return Platform{files, process, dialogs, pump, cabinets, shell, windows, profile, registry, system}; }
+  Platform Services() {
+    return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
+                    profile, registry, system, processes, security, internet, versions};
+  }
 };
 
 }  // namespace qz::test
