@@ -15,7 +15,7 @@ TForm1::TForm1(Platform& platform) : platform_(platform), macros_(platform, *thi
 void TForm1::CreateControls(IControlFactory& factory) {
   for (const ControlLayout& layout : WizardFormLayout()) {
     Control* parent = layout.parentId ? &C(layout.parentId) : nullptr;
-    controls_[layout.spec.id] = factory.Create(layout.spec, parent);
+    controls_[layout.design.id] = factory.Create(layout.design, parent);
   }
 }
 

@@ -10,7 +10,7 @@ const std::vector<ControlLayout>& WizardFormLayout() {
               bool visible = true) {
     // Everything on the picture page and in the header band lies on white.
     const bool onWhite = parent == kIdPanel1 || parent == kIdPanel2;
-    return ControlLayout{ControlSpec{kind, id, name, bounds, text, visible, onWhite}, parent};
+    return ControlLayout{ControlDesign{kind, id, name, bounds, text, visible, onWhite}, parent};
   };
   static const std::vector<ControlLayout> layout = {
       // Full-page layout: language, welcome and finish pages.

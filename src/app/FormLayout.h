@@ -7,7 +7,7 @@ namespace qz {
 
 // One control of the wizard window as the form lays it out.
 struct ControlLayout {
-  ControlSpec spec;
+  ControlDesign design;
   int parentId;  // 0: the window itself
 };
 

@@ -8,7 +8,7 @@ namespace qz {
 int RunProgram(Platform& platform) {
   platform.windows.SetApplicationTitle("Setup");
   TForm1 form(platform);
-  platform.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", TForm1::kClientWidth, TForm1::kClientHeight});
+  platform.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", TForm1::kClientWidth, TForm1::kClientHeight});
   return exit_code::kCompleted;
 }
 

@@ -30,7 +30,7 @@ struct Bounds {
   int height = 0;
 };
 
-struct ControlSpec {
+struct ControlDesign {
   ControlKind kind = ControlKind::Label;
   int id = 0;
   std::string name;  // the form name, as BtnNext
@@ -48,14 +48,14 @@ struct ControlSpec {
 // state in memory for the tests.
 class Control {
  public:
-  explicit Control(ControlSpec spec, Control* parent) : spec_(std::move(spec)), parent_(parent) {}
+  explicit Control(ControlDesign design, Control* parent) : design_(std::move(design)), parent_(parent) {}
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  const std::string& Name() const { return spec_.name; }
-  int Id() const { return spec_.id; }
-  ControlKind Kind() const { return spec_.kind; }
+  const std::string& Name() const { return design_.name; }
+  int Id() const { return design_.id; }
+  ControlKind Kind() const { return design_.kind; }
   Control* Parent() const { return parent_; }
 
   virtual std::string Text() const = 0;
@@ -86,14 +86,14 @@ class Control {
   virtual void SetFocus() = 0;
 
  protected:
-  ControlSpec spec_;
+  ControlDesign design_;
   Control* parent_;
 };
 
 class IControlFactory {
  public:
   virtual ~IControlFactory() = default;
-  virtual std::unique_ptr<Control> Create(const ControlSpec& spec, Control* parent) = 0;
+  virtual std::unique_ptr<Control> Create(const ControlDesign& design, Control* parent) = 0;
 };
 
 // What the window system tells the form.
@@ -114,7 +114,7 @@ class IFormEvents {
   virtual void Changed(int controlId) = 0;
 };
 
-struct FormSpec {
+struct FormDesign {
   std::string windowClass;
   std::string caption;
   int clientWidth = 0;
@@ -128,7 +128,7 @@ class IWindowSystem {
   // Creates the form's window (its controls, then FormCreate), shows it
   // and handles its messages until it is closed. Returns when the window
   // is gone.
-  virtual void RunForm(IFormEvents& form, const FormSpec& spec) = 0;
+  virtual void RunForm(IFormEvents& form, const FormDesign& design) = 0;
   // Asks the form's window to close, as its close box does.
   virtual void CloseForm() = 0;
   virtual void* FormHandle() = 0;

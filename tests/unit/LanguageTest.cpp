@@ -32,7 +32,7 @@ class LanguageTest : public ::testing::Test {
     p.files.AddFolder("C:\\Temp");
     p.files.AddFile(p.process.programPath, test::ProgramFileBytes(253440, cabinet, ""));
     try {
-      p.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+      p.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", 500, 362});
     } catch (const test::ProcessTerminated& end) {
       exitCode = end.exitCode;
     }
@@ -85,7 +85,7 @@ TEST_F(LanguageTest, SelectionRules) {
     const std::string cabinet = support.Serialize();
     fresh.files.AddFolder("C:\\Temp");
     fresh.files.AddFile(fresh.process.programPath, test::ProgramFileBytes(253440, cabinet, ""));
-    fresh.windows.RunForm(f, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+    fresh.windows.RunForm(f, FormDesign{kWizardWindowClass, "Setup", 500, 362});
     EXPECT_EQ(f.C(kIdComboLng).Text(), c.selected) << c.what;
   }
 }

@@ -41,7 +41,7 @@ class StartupTest : public ::testing::Test {
   std::optional<int> Start(const std::string& program) {
     p.files.AddFile(p.process.programPath, program);
     try {
-      p.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+      p.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", 500, 362});
       return std::nullopt;
     } catch (const test::ProcessTerminated& end) {
       return end.exitCode;
@@ -126,7 +126,7 @@ TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
     fresh.files.AddFile(fresh.process.programPath, c.program);
     std::optional<int> exitCode;
     try {
-      fresh.windows.RunForm(f, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+      fresh.windows.RunForm(f, FormDesign{kWizardWindowClass, "Setup", 500, 362});
     } catch (const test::ProcessTerminated& end) {
       exitCode = end.exitCode;
     }
@@ -146,7 +146,7 @@ TEST_F(StartupTest, AnUnreadableProgramFileIsACorruptedPackage) {
   p.process.programPath = "C:\\Media\\missing.exe";
   std::optional<int> exitCode;
   try {
-    p.windows.RunForm(form, FormSpec{kWizardWindowClass, "Setup", 500, 362});
+    p.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", 500, 362});
   } catch (const test::ProcessTerminated& end) {
     exitCode = end.exitCode;
   }

@@ -70,8 +70,8 @@ class Win32Control : public Control {
  public:
   // textWindow: the window that shows the control's text, when it is not
   // the control's own (a group box drawn inside its container).
-  Win32Control(const ControlSpec& spec, Control* parent, HWND window, HWND textWindow)
-      : Control(spec, parent), window_(window), textWindow_(textWindow ? textWindow : window) {}
+  Win32Control(const ControlDesign& design, Control* parent, HWND window, HWND textWindow)
+      : Control(design, parent), window_(window), textWindow_(textWindow ? textWindow : window) {}
   ~Win32Control() override {
     if (IsWindow(window_)) DestroyWindow(window_);
   }
@@ -165,28 +165,28 @@ class Win32ControlFactory : public IControlFactory {
   Win32ControlFactory(HWND window, HFONT font, std::vector<HWND>& onWhite)
       : window_(window), font_(font), onWhite_(onWhite) {}
 
-  std::unique_ptr<Control> Create(const ControlSpec& spec, Control* parent) override {
-    const WindowClassStyle kind = ClassFor(spec.kind);
+  std::unique_ptr<Control> Create(const ControlDesign& design, Control* parent) override {
+    const WindowClassStyle kind = ClassFor(design.kind);
     HWND parentWindow = parent ? Find(parent) : window_;
-    const bool framed = spec.kind == ControlKind::GroupBox || spec.kind == ControlKind::RadioGroup;
-    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : spec.text.c_str(),
+    const bool framed = design.kind == ControlKind::GroupBox || design.kind == ControlKind::RadioGroup;
+    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : design.text.c_str(),
                                    // Siblings clip each other, so that a picture made after the texts
                                    // lying on it never paints over them.
-                                   WS_CHILD | WS_CLIPSIBLINGS | kind.style | (spec.visible ? WS_VISIBLE : 0),
-                                   spec.bounds.left,
-                                   spec.bounds.top, spec.bounds.width, spec.bounds.height, parentWindow,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr),
+                                   WS_CHILD | WS_CLIPSIBLINGS | kind.style | (design.visible ? WS_VISIBLE : 0),
+                                   design.bounds.left,
+                                   design.bounds.top, design.bounds.width, design.bounds.height, parentWindow,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), GetModuleHandleA(nullptr),
                                    nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     HWND frame = nullptr;
     if (framed) {
-      frame = CreateWindowExA(0, "BUTTON", spec.text.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
-                              spec.bounds.width, spec.bounds.height, control, nullptr, GetModuleHandleA(nullptr),
+      frame = CreateWindowExA(0, "BUTTON", design.text.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
+                              design.bounds.width, design.bounds.height, control, nullptr, GetModuleHandleA(nullptr),
                               nullptr);
       SendMessageA(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
-    if (spec.onWhite) onWhite_.push_back(control);
-    auto result = std::make_unique<Win32Control>(spec, parent, control, frame);
+    if (design.onWhite) onWhite_.push_back(control);
+    auto result = std::make_unique<Win32Control>(design, parent, control, frame);
     windows_.push_back({result.get(), control});
     return result;
   }
@@ -296,10 +296,10 @@ Win32WindowSystem::~Win32WindowSystem() {
 
 void Win32WindowSystem::SetApplicationTitle(const std::string& title) { state_->applicationTitle = title; }
 
-void Win32WindowSystem::RunForm(IFormEvents& form, const FormSpec& spec) {
+void Win32WindowSystem::RunForm(IFormEvents& form, const FormDesign& design) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  RegisterClasses(spec.windowClass.c_str());
+  RegisterClasses(design.windowClass.c_str());
 
   HDC screen = GetDC(nullptr);
   const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
@@ -309,11 +309,11 @@ void Win32WindowSystem::RunForm(IFormEvents& form, const FormSpec& spec) {
   state_->form = &form;
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT frame = {0, 0, spec.clientWidth, spec.clientHeight};
+  RECT frame = {0, 0, design.clientWidth, design.clientHeight};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   const int width = frame.right - frame.left, heightPx = frame.bottom - frame.top;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - heightPx) / 2;
-  HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, spec.windowClass.c_str(), spec.caption.c_str(), style, left, top,
+  HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, design.windowClass.c_str(), design.caption.c_str(), style, left, top,
                                 width, heightPx, nullptr, nullptr, GetModuleHandleA(nullptr), state_);
   if (!window) return;
   ShowWindow(window, SW_SHOWNORMAL);

@@ -9,7 +9,7 @@ class Win32WindowSystem : public IWindowSystem {
   Win32WindowSystem();
   ~Win32WindowSystem() override;
   void SetApplicationTitle(const std::string& title) override;
-  void RunForm(IFormEvents& form, const FormSpec& spec) override;
+  void RunForm(IFormEvents& form, const FormDesign& design) override;
   void CloseForm() override;
   void* FormHandle() override;
   std::string FormCaption() override;

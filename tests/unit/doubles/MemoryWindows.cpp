@@ -2,9 +2,9 @@
 
 namespace qz::test {
 
-MemoryControl::MemoryControl(const ControlSpec& spec, Control* parent,
+MemoryControl::MemoryControl(const ControlDesign& design, Control* parent,
                              std::function<bool(const std::string&)> pictureLoader)
-    : Control(spec, parent), text_(spec.text), visible_(spec.visible), pictureLoader_(std::move(pictureLoader)) {}
+    : Control(design, parent), text_(design.text), visible_(design.visible), pictureLoader_(std::move(pictureLoader)) {}
 
 void MemoryControl::ClearItems() {
   items_.clear();
@@ -27,11 +27,11 @@ namespace {
 class MemoryControlFactory : public IControlFactory {
  public:
   explicit MemoryControlFactory(MemoryWindowSystem& system) : system_(system) {}
-  std::unique_ptr<Control> Create(const ControlSpec& spec, Control* parent) override {
-    auto control = std::make_unique<MemoryControl>(spec, parent, [this](const std::string& path) {
+  std::unique_ptr<Control> Create(const ControlDesign& design, Control* parent) override {
+    auto control = std::make_unique<MemoryControl>(design, parent, [this](const std::string& path) {
       return system_.pictureLoader(path);
     });
-    system_.controls[spec.id] = control.get();
+    system_.controls[design.id] = control.get();
     return control;
   }
 
@@ -40,9 +40,9 @@ class MemoryControlFactory : public IControlFactory {
 };
 }  // namespace
 
-void MemoryWindowSystem::RunForm(IFormEvents& events, const FormSpec& spec) {
+void MemoryWindowSystem::RunForm(IFormEvents& events, const FormDesign& design) {
   form = &events;
-  caption = spec.caption;
+  caption = design.caption;
   MemoryControlFactory factory(*this);
   events.CreateControls(factory);
   events.FormCreate();

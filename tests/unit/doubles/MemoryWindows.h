@@ -10,7 +10,7 @@ namespace qz::test {
 // A control that keeps its state in memory.
 class MemoryControl : public Control {
  public:
-  MemoryControl(const ControlSpec& spec, Control* parent, std::function<bool(const std::string&)> pictureLoader);
+  MemoryControl(const ControlDesign& design, Control* parent, std::function<bool(const std::string&)> pictureLoader);
 
   std::string Text() const override { return text_; }
   void SetText(const std::string& text) override { text_ = text; }
@@ -52,7 +52,7 @@ class MemoryWindowSystem : public IWindowSystem {
     applicationTitle = title;
     titles.push_back(title);
   }
-  void RunForm(IFormEvents& form, const FormSpec& spec) override;
+  void RunForm(IFormEvents& form, const FormDesign& design) override;
   void CloseForm() override;
   void* FormHandle() override { return open ? this : nullptr; }
   std::string FormCaption() override { return caption; }
