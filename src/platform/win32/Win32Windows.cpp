@@ -257,32 +257,24 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background, int extraBytes, HICON icon) {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hIcon = icon;
+  windowClass.hbrBackground = background;
+  windowClass.cbWndExtra = extraBytes;
+  windowClass.lpszClassName = name;
+  RegisterClassA(&windowClass);
+}
+
 void RegisterClasses(const char* formClass) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA form = {};
-  form.lpfnWndProc = FormProc;
-  form.hInstance = instance;
-  form.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = formClass;
-  RegisterClassA(&form);
-
-  WNDCLASSA panel = {};
-  panel.lpfnWndProc = PanelProc;
-  panel.hInstance = instance;
-  panel.hCursor = form.hCursor;
-  panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  panel.lpszClassName = kPanelClass;
-  RegisterClassA(&panel);
-
-  WNDCLASSA picture = {};
-  picture.lpfnWndProc = PictureProc;
-  picture.hInstance = instance;
-  picture.hCursor = form.hCursor;
-  picture.cbWndExtra = sizeof(LONG_PTR);
-  picture.lpszClassName = kPictureClass;
-  RegisterClassA(&picture);
+  const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  RegisterWindowClass(formClass, FormProc, face, 0, LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)));
+  RegisterWindowClass(kPanelClass, PanelProc, face, 0, nullptr);
+  // A picture keeps its bitmap in its window's extra bytes.
+  RegisterWindowClass(kPictureClass, PictureProc, nullptr, sizeof(LONG_PTR), nullptr);
 }
 
 }  // namespace
