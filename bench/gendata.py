@@ -80,14 +80,7 @@ def main():
                 left -= piece
 
     def random_file(name, size):
-        path = os.path.join(folder, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            left = size
-            while left:
-                piece = min(left, 4 * MIB)
-                f.write(rng.randbytes(piece))
-                left -= piece
+        text_file(name, size, lambda rng, _words, _cum, piece: rng.randbytes(piece))
 
     text_file("text/large.txt", 64 * MIB)
     text_file("text/medium.txt", 16 * MIB + 12345)
