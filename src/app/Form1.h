@@ -16,7 +16,7 @@ namespace qz {
 
 // The wizard window: its controls under their form names, start-up, the
 // languages, and the ways out of the program.
-class TForm1 : public IFormEvents, private IMacroState {
+class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
  public:
   static constexpr int kClientWidth = 500;
   static constexpr int kClientHeight = 362;
@@ -55,7 +55,7 @@ class TForm1 : public IFormEvents, private IMacroState {
 
   // A control by its identifier (ControlIds.h); every identifier of the
   // form's layout has one once the controls are made.
-  Control& C(int controlId) { return *controls_.find(controlId)->second; }
+  Control& C(int controlId) override { return *controls_.find(controlId)->second; }
 
  private:
   void UnpackPackage();

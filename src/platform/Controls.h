@@ -76,6 +76,10 @@ class Control {
   // Loads a bitmap file into a picture; false when it cannot be loaded.
   virtual bool LoadPicture(const std::string& path) = 0;
 
+  // The position of a progress bar (0 to 100).
+  virtual int Position() const = 0;
+  virtual void SetPosition(int position) = 0;
+
   // Whether the control can take the keyboard focus: it and every parent
   // are visible and enabled.
   bool CanFocus() const {
@@ -88,6 +92,13 @@ class Control {
  protected:
   ControlDesign design_;
   Control* parent_;
+};
+
+// The controls of a form, by their identifiers.
+class IFormControls {
+ public:
+  virtual ~IFormControls() = default;
+  virtual Control& C(int controlId) = 0;
 };
 
 class IControlFactory {

@@ -19,7 +19,21 @@ class IProcess {
   virtual std::uint32_t ClockSeed() = 0;
   // Ends the process at once with the given exit code.
   [[noreturn]] virtual void Terminate(int exitCode) = 0;
+  // Starts a program (CreateProcessA with this command line and no
+  // application name, the window state, a new console, normal priority, no
+  // inherited handles, the working folder when not empty) and waits without
+  // a time limit until it ends, without handling messages. False when it
+  // could not be started.
+  virtual bool StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) = 0;
 };
+
+// Window states of a started program (SW_ values).
+namespace show_window {
+inline constexpr int kHide = 0;
+inline constexpr int kNormal = 1;
+inline constexpr int kMinimized = 2;
+inline constexpr int kMaximized = 3;
+}  // namespace show_window
 
 // Exit codes of the program.
 namespace exit_code {

@@ -114,7 +114,7 @@ TEST_F(TextMacrosTest, QuickLaunchIsEmptyWithoutTheAppDataValueAndDoesNotDoubleT
   const char* shellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
   p.registry.Set(RegistryRoot::CurrentUser, shellFolders, "AppData", "C:\\AD\\");
   EXPECT_EQ(macros.Resolve("<QuickLaunch>"), "C:\\AD\\Microsoft\\Internet Explorer\\Quick Launch");
-  p.registry.values.clear();
+  p.registry.Clear();
   EXPECT_EQ(macros.Resolve("<QuickLaunch>"), "");
 }
 

@@ -45,6 +45,11 @@ struct RecordingShell : qz::IShell {
     opened.push_back(path);
     return true;
   }
+  bool Execute(qz::WindowHandle, const std::string&, const std::string& file, const std::string&, const std::string&,
+               int) override {
+    opened.push_back(file);
+    return true;
+  }
 };
 
 // A fresh folder under the Wine user's temp folder for each test, removed

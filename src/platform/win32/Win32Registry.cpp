@@ -1,7 +1,5 @@
 #include "platform/win32/Win32Registry.h"
 
-#include <vector>
-
 #include "platform/win32/WinApi.h"
 
 namespace qz {
@@ -18,12 +16,14 @@ HKEY RootKey(RegistryRoot root) {
   return nullptr;
 }
 
+REGSAM ViewFlag(RegistryView view) { return view == RegistryView::Wide64 ? KEY_WOW64_64KEY : 0; }
+
 // An open key, closed when it goes.
 class OpenKey {
  public:
-  OpenKey(RegistryRoot root, const std::string& path) {
+  OpenKey(RegistryRoot root, const std::string& path, REGSAM access) {
     HKEY rootKey = RootKey(root);
-    if (!rootKey || RegOpenKeyExA(rootKey, path.c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    if (!rootKey || RegOpenKeyExA(rootKey, path.c_str(), 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
   }
   ~OpenKey() {
     if (key_) RegCloseKey(key_);
@@ -37,35 +37,88 @@ class OpenKey {
   HKEY key_ = nullptr;
 };
 
-}  // namespace
-
-std::optional<std::string> Win32Registry::ReadString(RegistryRoot root, const std::string& key,
-                                                     const std::string& value) {
-  OpenKey opened(root, key);
-  if (!opened) return std::nullopt;
+std::optional<RegistryValue> QueryValue(HKEY key, const std::string& name) {
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(opened.Get(), value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-    return std::nullopt;
+  if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
   // The value may grow between the size query and the read: then ask again.
   for (int attempt = 0; attempt < 4; ++attempt) {
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
-    std::vector<char> data(size + 1, '\0');
+    RegistryValue value;
+    value.data.assign(size, '\0');
     DWORD got = size;
     const LONG status =
-        RegQueryValueExA(opened.Get(), value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
+        RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data.data()), &got);
     if (status == ERROR_MORE_DATA) {
       size = got;
       continue;
     }
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
-    // The text ends at its terminating null, or with the data when it has none.
-    std::size_t length = 0;
-    while (length < got && data[length] != '\0') ++length;
-    return std::string(data.data(), length);
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    value.type = type;
+    value.data.resize(got);
+    return value;
   }
   return std::nullopt;
 }
 
-bool Win32Registry::KeyExists(RegistryRoot root, const std::string& key) { return static_cast<bool>(OpenKey(root, key)); }
+}  // namespace
+
+std::optional<std::string> Win32Registry::ReadString(RegistryRoot root, const std::string& key,
+                                                     const std::string& value) {
+  const std::optional<RegistryValue> data = ReadValue(root, key, value, RegistryView::Own);
+  return data ? AsString(*data) : std::nullopt;
+}
+
+bool Win32Registry::KeyExists(RegistryRoot root, const std::string& key) {
+  return KeyExistsIn(root, key, RegistryView::Own);
+}
+
+std::optional<RegistryValue> Win32Registry::ReadValue(RegistryRoot root, const std::string& key,
+                                                      const std::string& value, RegistryView view) {
+  OpenKey opened(root, key, KEY_READ | ViewFlag(view));
+  if (!opened) return std::nullopt;
+  return QueryValue(opened.Get(), value);
+}
+
+bool Win32Registry::KeyExistsIn(RegistryRoot root, const std::string& key, RegistryView view) {
+  return static_cast<bool>(OpenKey(root, key, KEY_READ | ViewFlag(view)));
+}
+
+std::optional<std::vector<std::string>> Win32Registry::SubKeys(RegistryRoot root, const std::string& key,
+                                                               RegistryView view) {
+  OpenKey opened(root, key, KEY_READ | ViewFlag(view));
+  if (!opened) return std::nullopt;
+  std::vector<std::string> names;
+  char name[256];  // a key name has at most 255 characters
+  for (DWORD index = 0;; ++index) {
+    DWORD length = sizeof name;
+    const LONG status = RegEnumKeyExA(opened.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) break;
+    names.emplace_back(name, length);
+  }
+  return names;
+}
+
+bool Win32Registry::CreateKey(RegistryRoot root, const std::string& key) {
+  HKEY rootKey = RootKey(root);
+  HKEY created = nullptr;
+  if (!rootKey ||
+      RegCreateKeyExA(rootKey, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &created,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(created);
+  return true;
+}
+
+bool Win32Registry::WriteValue(RegistryRoot root, const std::string& key, const std::string& value,
+                               const RegistryValue& data) {
+  OpenKey opened(root, key, KEY_ALL_ACCESS);
+  return opened && RegSetValueExA(opened.Get(), value.c_str(), 0, data.type,
+                                  reinterpret_cast<const BYTE*>(data.data.data()),
+                                  static_cast<DWORD>(data.data.size())) == ERROR_SUCCESS;
+}
+
+bool Win32Registry::DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) {
+  OpenKey opened(root, key, KEY_ALL_ACCESS);
+  return opened && RegDeleteValueA(opened.Get(), value.c_str()) == ERROR_SUCCESS;
+}
 
 }  // namespace qz

@@ -41,6 +41,22 @@ std::uint32_t Win32Process::ClockSeed() {
 
 void Win32Process::Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
 
+bool Win32Process::StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(show);
+  PROCESS_INFORMATION process = {};
+  std::string line = commandLine;  // CreateProcessA may write into it
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
+                      nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process))
+    return false;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return true;
+}
+
 int Win32Dialogs::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) {
   return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
 }
@@ -60,8 +76,14 @@ void Win32MessagePump::ProcessMessages() {
 
 void Win32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
-bool Win32Shell::OpenFile(const std::string& path) {
-  return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+bool Win32Shell::OpenFile(const std::string& path) { return Execute(nullptr, "open", path, "", "", SW_SHOWNORMAL); }
+
+bool Win32Shell::Execute(WindowHandle owner, const std::string& verb, const std::string& file,
+                         const std::string& parameters, const std::string& folder, int show) {
+  const HINSTANCE result =
+      ShellExecuteA(static_cast<HWND>(owner), verb.c_str(), file.c_str(),
+                    parameters.empty() ? nullptr : parameters.c_str(), folder.empty() ? nullptr : folder.c_str(), show);
+  return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 }  // namespace qz

@@ -13,6 +13,7 @@ class Win32Process : public IProcess {
   std::string TempFolder() override;
   std::uint32_t ClockSeed() override;
   [[noreturn]] void Terminate(int exitCode) override;
+  bool StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) override;
 };
 
 class Win32Dialogs : public IDialogs {
@@ -29,6 +30,8 @@ class Win32MessagePump : public IMessagePump {
 class Win32Shell : public IShell {
  public:
   bool OpenFile(const std::string& path) override;
+  bool Execute(WindowHandle owner, const std::string& verb, const std::string& file, const std::string& parameters,
+               const std::string& folder, int show) override;
 };
 
 }  // namespace qz

@@ -122,6 +122,9 @@ class Win32Control : public Control {
     return true;
   }
 
+  int Position() const override { return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0)); }
+  void SetPosition(int position) override { SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(position), 0); }
+
   void SetFocus() override { ::SetFocus(window_); }
 
  private:

@@ -3,36 +3,10 @@
 #include <string>
 #include <tuple>
 
-#include "platform/Registry.h"
+#include "doubles/FakeRegistry.h"
 #include "platform/System.h"
 
 namespace qz::test {
-
-class FakeRegistry : public IRegistry {
- public:
-  void Set(RegistryRoot root, const std::string& key, const std::string& value, const std::string& data) {
-    values[{root, Lower(key), Lower(value)}] = data;
-  }
-  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value) override {
-    ++reads;
-    auto it = values.find({root, Lower(key), Lower(value)});
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  bool KeyExists(RegistryRoot root, const std::string& key) override {
-    for (const auto& [k, v] : values)
-      if (std::get<0>(k) == root && std::get<1>(k) == Lower(key)) return true;
-    return false;
-  }
-  std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> values;
-  int reads = 0;
-
- private:
-  static std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  }
-};
 
 class FakeSystemQueries : public ISystem {
  public:

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,21 @@ class FakeProcess : public IProcess {
   std::string TempFolder() override { return tempFolder; }
   std::uint32_t ClockSeed() override { return seed; }
   [[noreturn]] void Terminate(int exitCode) override { throw ProcessTerminated{exitCode}; }
+  bool StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) override {
+    started.push_back({commandLine, workingFolder, show});
+    if (onStart) return onStart(commandLine);
+    return startSucceeds;
+  }
+
+  struct Started {
+    std::string commandLine;
+    std::string workingFolder;
+    int show;
+  };
+  std::vector<Started> started;
+  bool startSucceeds = true;
+  // Stands for what the started program does; its result says whether it started.
+  std::function<bool(const std::string& commandLine)> onStart;
 
   std::string programPath = "C:\\Media\\setup.exe";
   std::vector<std::string> arguments;
@@ -51,10 +67,15 @@ class FakeDialogs : public IDialogs {
 
 class FakePump : public IMessagePump {
  public:
-  void ProcessMessages() override { ++pumps; }
+  void ProcessMessages() override {
+    ++pumps;
+    if (onPump) onPump();
+  }
   void Sleep(unsigned milliseconds) override { slept += milliseconds; }
   int pumps = 0;
   unsigned slept = 0;
+  // Stands for the messages that wait (a click on Cancel, say).
+  std::function<void()> onPump;
 };
 
 class FakeShell : public IShell {
@@ -63,7 +84,22 @@ class FakeShell : public IShell {
     opened.push_back(path);
     return true;
   }
+  bool Execute(WindowHandle owner, const std::string& verb, const std::string& file, const std::string& parameters,
+               const std::string& folder, int show) override {
+    executed.push_back({owner, verb, file, parameters, folder, show});
+    return executeSucceeds;
+  }
+  struct Execution {
+    WindowHandle owner;
+    std::string verb;
+    std::string file;
+    std::string parameters;
+    std::string folder;
+    int show;
+  };
   std::vector<std::string> opened;
+  std::vector<Execution> executed;
+  bool executeSucceeds = true;
 };
 
 }  // namespace qz::test

@@ -26,6 +26,12 @@ class MemoryControl : public Control {
   int ItemIndex() const override { return itemIndex_; }
   void SetItemIndex(int index) override;
   bool LoadPicture(const std::string& path) override;
+  int Position() const override { return position_; }
+  void SetPosition(int position) override {
+    position_ = position;
+    positions.push_back(position);
+  }
+  std::vector<int> positions;  // every position set, in order
   void SetFocus() override { focused_ = true; }
 
   const std::string& Picture() const { return picture_; }
@@ -38,6 +44,7 @@ class MemoryControl : public Control {
   bool checked_ = false;
   std::vector<std::string> items_;
   int itemIndex_ = -1;
+  int position_ = 0;
   std::string picture_;
   bool focused_ = false;
   std::function<bool(const std::string&)> pictureLoader_;

@@ -1,0 +1,38 @@
+#include "install/RunContext.h"
+
+#include "app/ControlIds.h"
+
+namespace qz {
+
+int RunContext::Show(const std::string& text, unsigned flags) const {
+  return platform.dialogs.MessageBox(Owner(), text, "Setup", flags);
+}
+
+std::string RunContext::Message(int key, const std::string& argument) const {
+  const std::string text = language.ReadString("Messages", std::to_string(key), "");
+  try {
+    return FormatMessage(text, argument);
+  } catch (const Error&) {
+    return ReplaceAllNoCase(text, "<#>", "\r\n") + "\r\n" + argument;
+  }
+}
+
+void RunContext::Fail(int key, const std::string& argument) const { FailWithText(Message(key, argument)); }
+
+void RunContext::FailWithText(const std::string& text) const {
+  Show(text, mb::kOk | mb::kIconError);
+  state.InstallErrors = true;
+}
+
+void RunContext::SetStatus(int installKey) const {
+  controls.C(kIdLabel8).SetText(language.ReadString("Install", std::to_string(installKey), ""));
+}
+
+void RunContext::SetFileLine(const std::string& text) const { controls.C(kIdLabel14).SetText(text); }
+
+void RunContext::Pause(unsigned milliseconds) const {
+  platform.pump.ProcessMessages();
+  platform.pump.Sleep(milliseconds);
+}
+
+}  // namespace qz

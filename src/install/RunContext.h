@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "app/SetupState.h"
+#include "install/UninstallRecord.h"
+#include "package/IniFile.h"
+#include "package/SetupConfig.h"
+#include "package/TextMacros.h"
+#include "platform/Platform.h"
+
+namespace qz {
+
+// What the install run and its actions share during one run.
+struct RunContext {
+  Platform& platform;
+  TextMacros& macros;
+  const SetupConfig& config;
+  const IniFile& language;
+  SetupState& state;
+  IFormControls& controls;
+  UninstallRecord& record;
+
+  WindowHandle Owner() const { return platform.windows.FormHandle(); }
+  // A message box of the run: owned by the wizard window, caption "Setup".
+  int Show(const std::string& text, unsigned flags) const;
+  // [Messages] key of the language file with the argument put in. A text
+  // that cannot take the argument is shown as it stands, the argument on a
+  // line of its own, so that the user still learns what failed.
+  std::string Message(int key, const std::string& argument) const;
+  // The failure of one operation that the run passes over: [Messages] key
+  // with the argument, error icon, OK; InstallErrors is set.
+  void Fail(int key, const std::string& argument) const;
+  // The same with a text of the program's own.
+  void FailWithText(const std::string& text) const;
+  // The status line of the progress page: [Install] key, as it stands.
+  void SetStatus(int installKey) const;
+  // The file line of the progress page.
+  void SetFileLine(const std::string& text) const;
+  // Lets the window handle what waits, then pauses so that the user can
+  // follow the progress.
+  void Pause(unsigned milliseconds) const;
+};
+
+}  // namespace qz

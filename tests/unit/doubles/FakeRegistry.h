@@ -1,0 +1,74 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+
+namespace qz::test {
+
+// The registry in memory, answering as the system's does: key and value
+// names without regard to case, creating a key makes its missing parents,
+// sub-keys listed in the order of their names without regard to case (as a
+// hive keeps them). On "64-bit Windows" (sixtyFourBit) the keys below
+// HKLM\Software exist once in the program's own (32-bit) view and once in the
+// 64-bit view; everything else is shared. Writes below a denied key fail, as
+// they do for a user without the right.
+class FakeRegistry : public IRegistry {
+ public:
+  // Convenience for tests: makes the key and writes a REG_SZ value.
+  void Set(RegistryRoot root, const std::string& key, const std::string& value, const std::string& text,
+           RegistryView view = RegistryView::Own);
+  void SetValue(RegistryRoot root, const std::string& key, const std::string& value, const RegistryValue& data,
+                RegistryView view = RegistryView::Own);
+  void MakeKey(RegistryRoot root, const std::string& key, RegistryView view = RegistryView::Own);
+  // The value as stored, for assertions; nullopt when missing.
+  std::optional<RegistryValue> Get(RegistryRoot root, const std::string& key, const std::string& value,
+                                   RegistryView view = RegistryView::Own) const;
+  bool Has(RegistryRoot root, const std::string& key, RegistryView view = RegistryView::Own) const;
+  // Writes, creations and deletions at or below this key fail.
+  void DenyWrites(RegistryRoot root, const std::string& key) { denied_.insert({root, Lower(key)}); }
+  void Clear() { keys_.clear(); }
+
+  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value) override;
+  bool KeyExists(RegistryRoot root, const std::string& key) override;
+  std::optional<RegistryValue> ReadValue(RegistryRoot root, const std::string& key, const std::string& value,
+                                         RegistryView view) override;
+  bool KeyExistsIn(RegistryRoot root, const std::string& key, RegistryView view) override;
+  std::optional<std::vector<std::string>> SubKeys(RegistryRoot root, const std::string& key,
+                                                  RegistryView view) override;
+  bool CreateKey(RegistryRoot root, const std::string& key) override;
+  bool WriteValue(RegistryRoot root, const std::string& key, const std::string& value,
+                  const RegistryValue& data) override;
+  bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) override;
+
+  bool sixtyFourBit = false;
+  int reads = 0;   // value reads of every kind
+  int writes = 0;  // values written
+
+ private:
+  struct StoredValue {
+    std::string name;  // as first written
+    RegistryValue data;
+  };
+  struct Key {
+    std::string name;                           // the last level as first created
+    std::map<std::string, StoredValue> values;  // by lower-case name
+  };
+  // (view, root, lower-case path) of an existing key.
+  using KeyId = std::tuple<int, RegistryRoot, std::string>;
+
+  static std::string Lower(std::string text);
+  KeyId Id(RegistryRoot root, const std::string& key, RegistryView view) const;
+  const Key* Find(RegistryRoot root, const std::string& key, RegistryView view) const;
+  Key* Find(RegistryRoot root, const std::string& key, RegistryView view);
+  Key& Make(RegistryRoot root, const std::string& key, RegistryView view);
+  bool Denied(RegistryRoot root, const std::string& key) const;
+
+  std::map<KeyId, Key> keys_;
+  std::set<std::pair<RegistryRoot, std::string>> denied_;
+};
+
+}  // namespace qz::test
