@@ -93,6 +93,11 @@ class IFileSystem {
   virtual std::string FullPath(const std::string& path) = 0;
 
   virtual std::uint32_t LastError() = 0;
+
+  // The last-write time of a file (not a folder) as a local DOS date (high
+  // word) and time (low word, two-second steps); nullopt when there is no
+  // such file or the time does not convert.
+  virtual std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) = 0;
 };
 
 }  // namespace qz

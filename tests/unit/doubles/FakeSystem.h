@@ -56,6 +56,7 @@ class FakeDialogs : public IDialogs {
  public:
   int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) override {
     shown.push_back({owner, text, caption, flags});
+    if (onShow) return onShow(shown.back());
     if (answers.empty()) return mb::kIdOk;
     const int answer = answers.front();
     answers.pop_front();
@@ -63,6 +64,9 @@ class FakeDialogs : public IDialogs {
   }
   std::vector<ShownMessage> shown;
   std::deque<int> answers;
+  // Stands for the user answering a box (and what they do before); used in
+  // place of answers when set.
+  std::function<int(const ShownMessage&)> onShow;
 };
 
 class FakePump : public IMessagePump {
