@@ -201,7 +201,7 @@ void FileStep::CopyCabinet(const Line& line, std::int32_t index, std::int32_t co
       StopWithScratchMessage();
     copied += got;
     SetProgress(index, count, copied, line.size);
-    run_.platform.pump.ProcessMessages();
+    run_.platform.pump.KeepAlive();
     if (run_.state.CancelRequested) Stop();
     if (static_cast<std::uint32_t>(got) < kBlock) break;
   }

@@ -76,6 +76,8 @@ class FakePump : public IMessagePump {
     if (onPump) onPump();
   }
   void Sleep(unsigned milliseconds) override { slept += milliseconds; }
+  // Every call counts as due: the tests see each step's pump.
+  void KeepAlive() override { ProcessMessages(); }
   int pumps = 0;
   unsigned slept = 0;
   // Stands for the messages that wait (a click on Cancel, say).
