@@ -1,10 +1,155 @@
 #include "sysinfo/Prerequisites.h"
 
+#include <cstdint>
+#include <string_view>
+
+#include "actions/Launch.h"
+#include "package/IniFile.h"
+#include "package/SetupConfig.h"
+#include "package/TextMacros.h"
+#include "platform/Platform.h"
+#include "sysinfo/RuntimeVersion.h"
+#include "sysinfo/Runtimes.h"
+#include "sysinfo/SystemInfo.h"
+
 namespace qz {
 
-PrerequisiteOutcome RunPrerequisiteChecks(const PrerequisiteParts&) {
-  // Not built yet: no check is made.
-  return PrerequisiteOutcome::Passed;
+namespace {
+
+constexpr unsigned kRetryCancel = 0x5;  // MB_RETRYCANCEL
+
+// [Messages] of the language file.
+namespace message {
+constexpr int kNeeds64Bit = 2;
+constexpr int kNeedsWindows = 3;
+constexpr int kNeedsAdmin = 4;
+constexpr int kNeedsInternet = 5;
+constexpr int kCloseApplication = 6;
+constexpr int kNeedsDotNet = 7;
+constexpr int kNeedsIE = 8;
+constexpr int kNeedsAcrobatReader = 9;
+constexpr int kNeedsJava = 10;
+constexpr int kNeedsSqlCompact = 24;
+constexpr int kNeedsSqlExpress = 26;
+}  // namespace message
+
+// The names of the required-version codes, by code.
+constexpr const char* kDotNetNames[] = {"1.0", "1.1",     "2.0",        "3.0",      "3.5",
+                                        "3.5 SP1 Client", "3.5 SP1", "4.0 Client", "4.0 Full", "4.5"};
+constexpr const char* kSqlCompactNames[] = {"3.5", "3.5 SP1", "3.5 SP2", "4.0"};
+constexpr const char* kSqlExpressNames[] = {"2005",     "2005 SP1", "2005 SP2", "2005 SP3",
+                                            "2005 SP4", "2008",     "2008 SP1", "2008 R2"};
+
+// A code outside its table has no name; the message shows its number.
+template <std::size_t N>
+std::string VersionName(const char* const (&names)[N], std::int32_t code) {
+  return code >= 0 && static_cast<std::size_t>(code) < N ? names[code] : std::to_string(code);
+}
+
+// The families the package allows, "XP/Server 2003/Vista/7" say.
+std::string AllowedFamilies(const SetupConfig& config) {
+  static constexpr const char* kFamilies[][2] = {
+      {os_name::kWin9x, "95/98/ME/"},         {os_name::kWinNT, "NT/"},          {os_name::kWin2000, "2000/"},
+      {os_name::kWinXP, "XP/"},               {os_name::kWinSrv2003, "Server 2003/"}, {os_name::kWinVista, "Vista/"},
+      {os_name::kWin7, "7/"}};
+  std::string list;
+  for (const auto& family : kFamilies)
+    if (config.WindowsFamilyAllowed(family[0])) list += family[1];
+  if (!list.empty()) list.pop_back();
+  return list;
+}
+
+int ShowWarning(const PrerequisiteParts& parts, const std::string& text, unsigned buttons) {
+  return parts.platform.dialogs.MessageBox(nullptr, text, "Setup - " + parts.appTitle, buttons | mb::kIconWarning);
+}
+
+enum class Round { Passed, Again, End };
+
+// One pass over the checks; every pass asks the system afresh.
+class PrerequisiteRound {
+ public:
+  explicit PrerequisiteRound(const PrerequisiteParts& parts)
+      : parts_(parts), os_(parts.platform), config_(parts.config) {}
+
+  Round Run() {
+    if (config_.x64() && !TOSInfo::IsWow64(os_.processes)) return Fatal(message::kNeeds64Bit);
+    if (!config_.WindowsFamilyAllowed(GetOSName(os_.system, os_.processes)))
+      return Fatal(message::kNeedsWindows, AllowedFamilies(config_));
+    if (config_.Admin() && !IsAdmin(os_.system, os_.security)) return Fatal(message::kNeedsAdmin);
+    if (config_.Internet() && !IsInternetConnected(os_.internet)) return Fatal(message::kNeedsInternet);
+    if (config_.CloseApp() && IsProcessRunning(os_.system, os_.processes, Expand(config_.CloseAppFile()))) {
+      const int answer = Ask(message::kCloseApplication, Expand(config_.CloseAppText()), kRetryCancel);
+      return answer == mb::kIdRetry ? Round::Again : Round::End;
+    }
+    IRegistry& registry = os_.registry;
+    if (config_.dotNET() && GetDotNetVersion(registry) < config_.dotNETVersion())
+      return Offer(message::kNeedsDotNet, VersionName(kDotNetNames, config_.dotNETVersion()), config_.LinkDN());
+    if (config_.IE() && !RuntimeVersionAtLeast(GetIEVersion(registry), config_.IEVersion()))
+      return Offer(message::kNeedsIE, config_.IEVersion(), config_.LinkIE());
+    if (config_.AR() && !RuntimeVersionAtLeast(GetAcrobatReaderVersion(registry), config_.ARVersion()))
+      return Offer(message::kNeedsAcrobatReader, config_.ARVersion(), config_.LinkAR());
+    if (config_.Java() && !RuntimeVersionAtLeast(GetJavaVersion(registry), config_.JavaVersion()))
+      return Offer(message::kNeedsJava, config_.JavaVersion(), config_.LinkJR());
+    if (config_.SQL() && GetSqlCompactVersion(registry) < config_.SQLVersion())
+      return Offer(message::kNeedsSqlCompact, VersionName(kSqlCompactNames, config_.SQLVersion()), config_.LinkSQL());
+    if (config_.SQLE() && GetSqlExpressVersion(registry) < config_.SQLEVersion())
+      return Offer(message::kNeedsSqlExpress, VersionName(kSqlExpressNames, config_.SQLEVersion()),
+                   config_.LinkSQLE());
+    return Round::Passed;
+  }
+
+ private:
+  std::string Expand(const std::string& text) { return parts_.macros.Expand(text); }
+
+  int Ask(int number, std::string_view argument, unsigned buttons) {
+    const std::string text = parts_.language.ReadString("Messages", std::to_string(number), "");
+    return ShowWarning(parts_, FormatOrAsItStands(text, argument), buttons);
+  }
+
+  Round Fatal(int number, std::string_view argument = {}) {
+    Ask(number, argument, mb::kOk);
+    return Round::End;
+  }
+
+  // The runtime is missing: Yes opens its link; a local installer that was
+  // run and waited for sends the checks round again, anything else ends.
+  Round Offer(int number, const std::string& argument, const std::string& linkValue) {
+    if (Ask(number, argument, mb::kYesNo) != mb::kIdYes) return Round::End;
+    const std::string link = Expand(linkValue);
+    // Nothing to open: the shell would be handed an empty name.
+    if (link.empty()) return Round::End;
+    return OpenFileOrAddress(os_, link, true) ? Round::Again : Round::End;
+  }
+
+  static std::string FormatOrAsItStands(const std::string& text, std::string_view argument) {
+    try {
+      return FormatMessage(text, argument);
+    } catch (const Error&) {
+      return text;
+    }
+  }
+
+  const PrerequisiteParts& parts_;
+  Platform& os_;
+  const SetupConfig& config_;
+};
+
+}  // namespace
+
+PrerequisiteOutcome RunPrerequisiteChecks(const PrerequisiteParts& parts) {
+  for (;;) {
+    Round round;
+    try {
+      round = PrerequisiteRound(parts).Run();
+    } catch (const Error& failure) {
+      // A question the system could not answer (IsWow64Process failing):
+      // say what failed rather than guess.
+      ShowWarning(parts, failure.what(), mb::kOk);
+      return PrerequisiteOutcome::EndSetup;
+    }
+    if (round == Round::Passed) return PrerequisiteOutcome::Passed;
+    if (round == Round::End) return PrerequisiteOutcome::EndSetup;
+  }
 }
 
 }  // namespace qz
