@@ -25,12 +25,6 @@ constexpr int kNeedsWindows = 3;
 constexpr int kNeedsAdmin = 4;
 constexpr int kNeedsInternet = 5;
 constexpr int kCloseApplication = 6;
-constexpr int kNeedsDotNet = 7;
-constexpr int kNeedsIE = 8;
-constexpr int kNeedsAcrobatReader = 9;
-constexpr int kNeedsJava = 10;
-constexpr int kNeedsSqlCompact = 24;
-constexpr int kNeedsSqlExpress = 26;
 }  // namespace message
 
 // The names of the required-version codes, by code.
@@ -40,10 +34,33 @@ constexpr const char* kSqlCompactNames[] = {"3.5", "3.5 SP1", "3.5 SP2", "4.0"};
 constexpr const char* kSqlExpressNames[] = {"2005",     "2005 SP1", "2005 SP2", "2005 SP3",
                                             "2005 SP4", "2008",     "2008 SP1", "2008 R2"};
 
+// One runtime the package may require: its [Setup] keys with their
+// defaults (as SetupConfig has them), its detector, its message. A runtime
+// detected as a code (an index into `names`) fails below the required
+// code; one detected as a version text fails below the required text.
+struct RuntimeCheck {
+  const char* switchKey;
+  const char* versionKey;
+  const char* versionDefault;  // a text version's default; codes default to 0
+  const char* linkKey;
+  std::int32_t (*detectCode)(IRegistry&);
+  std::string (*detectText)(IRegistry&);
+  const char* const* names;
+  std::uint8_t nameCount;
+  std::uint8_t message;
+};
+constexpr RuntimeCheck kRuntimeChecks[] = {
+    {"dotNET", "dotNETVersion", nullptr, "LinkDN", GetDotNetVersion, nullptr, kDotNetNames, 10, 7},
+    {"IE", "IEVersion", "3.0", "LinkIE", nullptr, GetIEVersion, nullptr, 0, 8},
+    {"AR", "ARVersion", "5.0", "LinkAR", nullptr, GetAcrobatReaderVersion, nullptr, 0, 9},
+    {"Java", "JavaVersion", "1.2", "LinkJR", nullptr, GetJavaVersion, nullptr, 0, 10},
+    {"SQL", "SQLVersion", nullptr, "LinkSQL", GetSqlCompactVersion, nullptr, kSqlCompactNames, 4, 24},
+    {"SQLE", "SQLEVersion", nullptr, "LinkSQLE", GetSqlExpressVersion, nullptr, kSqlExpressNames, 8, 26},
+};
+
 // A code outside its table has no name; the message shows its number.
-template <std::size_t N>
-std::string VersionName(const char* const (&names)[N], std::int32_t code) {
-  return code >= 0 && static_cast<std::size_t>(code) < N ? names[code] : std::to_string(code);
+std::string VersionName(const RuntimeCheck& check, std::int32_t code) {
+  return code >= 0 && code < check.nameCount ? check.names[code] : std::to_string(code);
 }
 
 // The families the package allows, "XP/Server 2003/Vista/7" say.
@@ -72,34 +89,35 @@ class PrerequisiteRound {
       : parts_(parts), os_(parts.platform), config_(parts.config) {}
 
   Round Run() {
-    if (config_.x64() && !TOSInfo::IsWow64(os_.processes)) return Fatal(message::kNeeds64Bit);
+    if (Switch("x64") && !TOSInfo::IsWow64(os_.processes)) return Fatal(message::kNeeds64Bit);
     if (!config_.WindowsFamilyAllowed(GetOSName(os_.system, os_.processes)))
       return Fatal(message::kNeedsWindows, AllowedFamilies(config_));
-    if (config_.Admin() && !IsAdmin(os_.system, os_.security)) return Fatal(message::kNeedsAdmin);
-    if (config_.Internet() && !IsInternetConnected(os_.internet)) return Fatal(message::kNeedsInternet);
-    if (config_.CloseApp() && IsProcessRunning(os_.system, os_.processes, Expand(config_.CloseAppFile()))) {
-      const int answer = Ask(message::kCloseApplication, Expand(config_.CloseAppText()), kRetryCancel);
+    if (Switch("Admin") && !IsAdmin(os_.system, os_.security)) return Fatal(message::kNeedsAdmin);
+    if (Switch("Internet") && !IsInternetConnected(os_.internet)) return Fatal(message::kNeedsInternet);
+    if (Switch("CloseApp") && IsProcessRunning(os_.system, os_.processes, Setting("CloseAppFile"))) {
+      const int answer = Ask(message::kCloseApplication, Setting("CloseAppText"), kRetryCancel);
       return answer == mb::kIdRetry ? Round::Again : Round::End;
     }
-    IRegistry& registry = os_.registry;
-    if (config_.dotNET() && GetDotNetVersion(registry) < config_.dotNETVersion())
-      return Offer(message::kNeedsDotNet, VersionName(kDotNetNames, config_.dotNETVersion()), config_.LinkDN());
-    if (config_.IE() && !RuntimeVersionAtLeast(GetIEVersion(registry), config_.IEVersion()))
-      return Offer(message::kNeedsIE, config_.IEVersion(), config_.LinkIE());
-    if (config_.AR() && !RuntimeVersionAtLeast(GetAcrobatReaderVersion(registry), config_.ARVersion()))
-      return Offer(message::kNeedsAcrobatReader, config_.ARVersion(), config_.LinkAR());
-    if (config_.Java() && !RuntimeVersionAtLeast(GetJavaVersion(registry), config_.JavaVersion()))
-      return Offer(message::kNeedsJava, config_.JavaVersion(), config_.LinkJR());
-    if (config_.SQL() && GetSqlCompactVersion(registry) < config_.SQLVersion())
-      return Offer(message::kNeedsSqlCompact, VersionName(kSqlCompactNames, config_.SQLVersion()), config_.LinkSQL());
-    if (config_.SQLE() && GetSqlExpressVersion(registry) < config_.SQLEVersion())
-      return Offer(message::kNeedsSqlExpress, VersionName(kSqlExpressNames, config_.SQLEVersion()),
-                   config_.LinkSQLE());
+    for (const RuntimeCheck& check : kRuntimeChecks) {
+      if (!Switch(check.switchKey)) continue;
+      std::string required;
+      if (check.detectCode) {
+        const std::int32_t code = config_.ReadInteger("Setup", check.versionKey, 0);
+        if (check.detectCode(os_.registry) >= code) continue;
+        required = VersionName(check, code);
+      } else {
+        required = config_.ReadString("Setup", check.versionKey, check.versionDefault);
+        if (RuntimeVersionAtLeast(check.detectText(os_.registry), required)) continue;
+      }
+      return Offer(check.message, required, check.linkKey);
+    }
     return Round::Passed;
   }
 
  private:
-  std::string Expand(const std::string& text) { return parts_.macros.Expand(text); }
+  bool Switch(const char* key) { return config_.ReadBool("Setup", key, false); }
+  // A text setting, expanded; "" when missing.
+  std::string Setting(const char* key) { return parts_.macros.Expand(config_.ReadString("Setup", key, "")); }
 
   int Ask(int number, std::string_view argument, unsigned buttons) {
     const std::string text = parts_.language.ReadString("Messages", std::to_string(number), "");
@@ -113,9 +131,9 @@ class PrerequisiteRound {
 
   // The runtime is missing: Yes opens its link; a local installer that was
   // run and waited for sends the checks round again, anything else ends.
-  Round Offer(int number, const std::string& argument, const std::string& linkValue) {
+  Round Offer(int number, const std::string& argument, const char* linkKey) {
     if (Ask(number, argument, mb::kYesNo) != mb::kIdYes) return Round::End;
-    const std::string link = Expand(linkValue);
+    const std::string link = Setting(linkKey);
     // Nothing to open: the shell would be handed an empty name.
     if (link.empty()) return Round::End;
     return OpenFileOrAddress(os_, link, true) ? Round::Again : Round::End;

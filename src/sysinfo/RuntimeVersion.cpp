@@ -32,9 +32,9 @@ std::optional<double> ReadDecimal(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::string MajorAndMinorDigit(std::string_view text) {
+std::string_view MajorAndMinorDigit(std::string_view text) {
   const std::size_t point = text.find('.');
-  return std::string(text.substr(0, point == std::string_view::npos ? 1 : point + 2));
+  return text.substr(0, point == std::string_view::npos ? 1 : point + 2);
 }
 
 bool RuntimeVersionAtLeast(std::string_view installed, std::string_view required) {

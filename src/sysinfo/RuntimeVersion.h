@@ -2,7 +2,6 @@
 // Version texts of runtimes ("9.0", "1.6", "9.11.9600.16384") read and
 // compared as major.first-minor-digit numbers.
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace qz {
@@ -16,7 +15,7 @@ std::optional<double> ReadDecimal(std::string_view text);
 // The text up to and including the character after its first "." (major,
 // point, first digit of the minor): "9.10.9200" gives "9.1", "10.0.9200"
 // gives "10.0". A text without "." keeps only its first character.
-std::string MajorAndMinorDigit(std::string_view text);
+std::string_view MajorAndMinorDigit(std::string_view text);
 
 // Whether an installed runtime version is at least the required one, both
 // cut by MajorAndMinorDigit. The required text "X (10.0)" stands for 10.0.

@@ -12,180 +12,158 @@ namespace {
 
 constexpr RegistryView kViews[] = {RegistryView::Own, RegistryView::Wide64};
 
-// The keys of HKEY_LOCAL_MACHINE in one view.
-class View {
- public:
-  View(IRegistry& registry, RegistryView view) : registry_(registry), view_(view) {}
+#define QZ_NDP "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\"
+#define QZ_SQL "SOFTWARE\\Microsoft\\Microsoft SQL Server"
+#define QZ_SQL_COMPACT "SOFTWARE\\Microsoft\\Microsoft SQL Server Compact Edition\\"
 
-  bool Exists(const std::string& key) { return registry_.KeyExistsIn(RegistryRoot::LocalMachine, key, view_); }
-  // A REG_DWORD value; nullopt when missing or of another type.
-  std::optional<std::uint32_t> Number(const std::string& key, const char* value) {
-    const std::optional<RegistryValue> data = registry_.ReadValue(RegistryRoot::LocalMachine, key, value, view_);
-    return data ? AsDword(*data) : std::nullopt;
-  }
-  // A text value; nullopt when missing or of another type.
-  std::optional<std::string> Text(const std::string& key, const char* value) {
-    const std::optional<RegistryValue> data = registry_.ReadValue(RegistryRoot::LocalMachine, key, value, view_);
-    return data ? AsString(*data) : std::nullopt;
-  }
-  bool TextIs(const std::string& key, const char* value, const char* expected) { return Text(key, value) == expected; }
-
- private:
-  IRegistry& registry_;
-  RegistryView view_;
+// One thing the registry may hold that gives a version code: a key, a
+// REG_DWORD value of 1, or a text value equal to (or beginning with) a text.
+// It counts only when `after` is kAny or the code found so far.
+constexpr std::int8_t kAny = -2;
+struct Mark {
+  const char* key;
+  const char* value;  // null: the key exists
+  const char* text;   // null: the value is the number 1
+  std::int8_t after;
+  std::int8_t code;
+  bool prefix;  // the text only begins the value
 };
 
-// The best code that a detector of codes finds in either view.
-std::int32_t BestOfViews(IRegistry& registry, std::int32_t (*detect)(View&)) {
+// The code of the last mark found, in one view; -1 when none is.
+std::int32_t CodeIn(IRegistry& registry, RegistryView view, const Mark* mark, const Mark* end) {
+  std::int32_t result = -1;
+  for (; mark != end; ++mark) {
+    if (mark->after != kAny && mark->after != result) continue;
+    bool found;
+    if (!mark->value) {
+      found = registry.KeyExistsIn(RegistryRoot::LocalMachine, mark->key, view);
+    } else {
+      const std::optional<RegistryValue> data =
+          registry.ReadValue(RegistryRoot::LocalMachine, mark->key, mark->value, view);
+      if (!mark->text) {
+        found = data && AsDword(*data) == 1u;
+      } else {
+        const std::optional<std::string> text = data ? AsString(*data) : std::nullopt;
+        found = text && (mark->prefix ? text->rfind(mark->text, 0) == 0 : *text == mark->text);
+      }
+    }
+    if (found) result = mark->code;
+  }
+  return result;
+}
+
+// The better code of the two views.
+template <std::size_t N>
+std::int32_t BestCode(IRegistry& registry, const Mark (&marks)[N]) {
   std::int32_t best = -1;
   for (RegistryView view : kViews) {
-    View reader(registry, view);
-    const std::int32_t found = detect(reader);
+    const std::int32_t found = CodeIn(registry, view, marks, marks + N);
     if (found > best) best = found;
   }
   return best;
 }
 
-std::int32_t DotNetIn(View& r) {
-  const std::string setup = runtime_key::kDotNetSetup;
-  const std::string ndp = setup + "NDP\\";
-  auto installed = [&r](const std::string& key) { return r.Number(key, "Install") == 1u; };
-  std::int32_t result = -1;
-  if (r.Exists(runtime_key::kDotNetPolicy10)) result = 0;
-  if (installed(ndp + "v1.1.4322")) result = 1;
-  if (installed(ndp + "v2.0.50727")) result = 2;
-  // 3.0 and 3.5 extend the framework below them.
-  if (installed(ndp + "v3.0") && result == 2) result = 3;
-  if (installed(ndp + "v3.5") && result == 3) {
-    result = 4;
-    if (r.Number(ndp + "v3.5", "SP") == 1u) result = 6;
-  }
-  if (installed(setup + "DotNetClient\\v3.5") && result == 6) result = 5;
-  if (installed(ndp + "v4\\Client")) result = 7;
-  if (installed(ndp + "v4\\Full")) result = 8;
-  if (installed(ndp + "v4.5")) result = 9;
-  return result;
-}
-
-bool StartsWith(const std::optional<std::string>& text, std::string_view prefix) {
-  return text && text->compare(0, prefix.size(), prefix) == 0;
-}
-
-std::int32_t SqlCompactIn(View& r) {
-  const std::string edition = runtime_key::kSqlCompact;
-  const std::string v35 = edition + "v3.5\\ENU", v40 = edition + "v4.0\\ENU";
-  std::int32_t result = -1;
-  if (StartsWith(r.Text(v35, "DesktopRuntimeVersion"), "3.5")) {
-    result = 0;
-    const std::optional<std::string> servicePack = r.Text(v35, "DesktopRuntimeServicePackLevel");
-    if (StartsWith(servicePack, "1")) result = 1;
-    if (StartsWith(servicePack, "2")) result = 2;
-  }
-  if (StartsWith(r.Text(v40, "DesktopRuntimeVersion"), "4.0")) result = 3;
-  return result;
-}
-
-// One value that names a SQL Server Express version.
-struct SqlExpressMark {
-  const char* key;  // below runtime_key::kSqlServer
-  const char* value;
-  const char* text;
-  std::int8_t code;
+// 3.0 counts only on top of 2.0, 3.5 only on top of 3.0; the 3.5 client
+// profile key turns 3.5 SP1 into its lower client code; 4.x overrides.
+constexpr Mark kDotNet[] = {
+    {"SOFTWARE\\Microsoft\\.NETFramework\\Policy\\v1.0", nullptr, nullptr, kAny, 0, false},
+    {QZ_NDP "v1.1.4322", "Install", nullptr, kAny, 1, false},
+    {QZ_NDP "v2.0.50727", "Install", nullptr, kAny, 2, false},
+    {QZ_NDP "v3.0", "Install", nullptr, 2, 3, false},
+    {QZ_NDP "v3.5", "Install", nullptr, 3, 4, false},
+    {QZ_NDP "v3.5", "SP", nullptr, 4, 6, false},
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\DotNetClient\\v3.5", "Install", nullptr, 6, 5, false},
+    {QZ_NDP "v4\\Client", "Install", nullptr, kAny, 7, false},
+    {QZ_NDP "v4\\Full", "Install", nullptr, kAny, 8, false},
+    {QZ_NDP "v4.5", "Install", nullptr, kAny, 9, false},
 };
 
-// In the order of the checks: a later match overrides an earlier one.
-constexpr const char* kClientTools = "\\90\\Tools\\ClientSetup\\CurrentVersion";
-constexpr const char* kExpressInstance = "\\SQLEXPRESS\\MSSQLServer\\CurrentVersion";
-constexpr const char* kServer2008 = "\\SQLSERVER2008\\MSSQLServer\\CurrentVersion";
-constexpr const char* kRedist = " 2008 Redist\\SQLNCLI10\\1033\\CurrentVersion";
-constexpr const char* kNativeClient = " Native Client 10.0\\CurrentVersion";
-constexpr SqlExpressMark kSqlExpressMarks[] = {
-    {kClientTools, "CurrentVersion", "9.0", 0},
-    {kClientTools, "CurrentVersion", "9.00.2047", 1},
-    {kClientTools, "CurrentVersion", "9.00.3042", 2},
-    {kClientTools, "CurrentVersion", "9.00.4035", 3},
-    {kClientTools, "CurrentVersion", "9.0.5000", 4},
-    {kExpressInstance, "CurrentVersion", "10.0", 5},
-    {kExpressInstance, "CurrentVersion", "9.00.2047", 1},  // 2005 SP1, as in the client tools
-    {kExpressInstance, "CurrentVersion", "9.00.3042", 2},  // 2005 SP2
-    {kExpressInstance, "CurrentVersion", "9.00.4035", 3},
-    {kExpressInstance, "CurrentVersion", "9.0.5000", 4},
-    {kServer2008, "CurrentVersion", "10.0", 5},
-    {kRedist, "Version", "10.1", 6},
-    {kNativeClient, "Version", "10.1", 6},
-    {kRedist, "Version", "10.50", 7},
-    {kNativeClient, "Version", "10.50", 7},
+// The service-pack level counts only on the 3.5 runtime.
+constexpr const char* kCompact35 = QZ_SQL_COMPACT "v3.5\\ENU";
+constexpr Mark kSqlCompact[] = {
+    {kCompact35, "DesktopRuntimeVersion", "3.5", kAny, 0, true},
+    {kCompact35, "DesktopRuntimeServicePackLevel", "1", 0, 1, true},
+    {kCompact35, "DesktopRuntimeServicePackLevel", "2", 0, 2, true},
+    {QZ_SQL_COMPACT "v4.0\\ENU", "DesktopRuntimeVersion", "4.0", kAny, 3, true},
 };
 
-std::int32_t SqlExpressIn(View& r) {
-  std::int32_t result = -1;
-  for (const SqlExpressMark& mark : kSqlExpressMarks)
-    if (r.TextIs(std::string(runtime_key::kSqlServer) + mark.key, mark.value, mark.text)) result = mark.code;
-  return result;
-}
+constexpr const char* kClientTools = QZ_SQL "\\90\\Tools\\ClientSetup\\CurrentVersion";
+constexpr const char* kExpressInstance = QZ_SQL "\\SQLEXPRESS\\MSSQLServer\\CurrentVersion";
+constexpr const char* kServer2008 = QZ_SQL "\\SQLSERVER2008\\MSSQLServer\\CurrentVersion";
+constexpr const char* kRedist = QZ_SQL " 2008 Redist\\SQLNCLI10\\1033\\CurrentVersion";
+constexpr const char* kNativeClient = QZ_SQL " Native Client 10.0\\CurrentVersion";
+// The last match wins, lower or not.
+constexpr Mark kSqlExpress[] = {
+    {kClientTools, "CurrentVersion", "9.0", kAny, 0, false},
+    {kClientTools, "CurrentVersion", "9.00.2047", kAny, 1, false},
+    {kClientTools, "CurrentVersion", "9.00.3042", kAny, 2, false},
+    {kClientTools, "CurrentVersion", "9.00.4035", kAny, 3, false},
+    {kClientTools, "CurrentVersion", "9.0.5000", kAny, 4, false},
+    {kExpressInstance, "CurrentVersion", "10.0", kAny, 5, false},
+    {kExpressInstance, "CurrentVersion", "9.00.2047", kAny, 1, false},  // 2005 SP1, as in the client tools
+    {kExpressInstance, "CurrentVersion", "9.00.3042", kAny, 2, false},  // 2005 SP2
+    {kExpressInstance, "CurrentVersion", "9.00.4035", kAny, 3, false},
+    {kExpressInstance, "CurrentVersion", "9.0.5000", kAny, 4, false},
+    {kServer2008, "CurrentVersion", "10.0", kAny, 5, false},
+    {kRedist, "Version", "10.1", kAny, 6, false},
+    {kNativeClient, "Version", "10.1", kAny, 6, false},
+    {kRedist, "Version", "10.50", kAny, 7, false},
+    {kNativeClient, "Version", "10.50", kAny, 7, false},
+};
 
-// The names of the key's sub-keys in both views; nullopt when the key is
-// in neither.
-std::optional<std::vector<std::string>> SubKeysOfViews(IRegistry& registry, const char* key) {
-  std::optional<std::vector<std::string>> names;
+// The highest version that the names of the product key's sub-keys give,
+// in either view: Acrobat Reader reads each whole name as a number, Java
+// the first three characters of names with a point in second place.
+std::string BestSubKeyVersion(IRegistry& registry, const char* key, const char* missing, bool javaNames) {
+  bool found = false;
+  std::string text;  // of the best name so far
+  double best = 0;
   for (RegistryView view : kViews) {
-    if (std::optional<std::vector<std::string>> found = registry.SubKeys(RegistryRoot::LocalMachine, key, view)) {
-      if (!names) names.emplace();
-      names->insert(names->end(), found->begin(), found->end());
+    const std::optional<std::vector<std::string>> names = registry.SubKeys(RegistryRoot::LocalMachine, key, view);
+    if (!names) continue;
+    found = true;
+    for (std::string_view name : *names) {
+      if (javaNames) {
+        if (name.size() < 3 || name[1] != '.') continue;
+        name = name.substr(0, 3);
+      }
+      const std::optional<double> value = ReadDecimal(name);
+      if (value && *value > best) {
+        best = *value;
+        text = std::string(javaNames ? name : MajorAndMinorDigit(name));
+      }
     }
   }
-  return names;
+  if (!found) return missing;
+  if (text.empty()) return "0.0";
+  return text;
 }
 
 }  // namespace
 
-std::int32_t GetDotNetVersion(IRegistry& registry) { return BestOfViews(registry, DotNetIn); }
+std::int32_t GetDotNetVersion(IRegistry& registry) { return BestCode(registry, kDotNet); }
 
 std::string GetIEVersion(IRegistry& registry) {
-  std::string best;
+  // The 32-bit and the 64-bit browser of 64-bit Windows are one version.
   for (RegistryView view : kViews) {
-    View reader(registry, view);
-    const std::optional<std::string> version = reader.Text(runtime_key::kInternetExplorer, "Version");
-    // The 64-bit view's text only when it is the higher version.
-    if (version && (best.empty() || (RuntimeVersionAtLeast(*version, best) && !RuntimeVersionAtLeast(best, *version))))
-      best = *version;
+    const std::optional<RegistryValue> data =
+        registry.ReadValue(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Internet Explorer", "Version", view);
+    const std::optional<std::string> version = data ? AsString(*data) : std::nullopt;
+    if (version && !version->empty()) return *version;
   }
-  return best;
+  return {};
 }
 
 std::string GetAcrobatReaderVersion(IRegistry& registry) {
-  const std::optional<std::vector<std::string>> names = SubKeysOfViews(registry, runtime_key::kAcrobatReader);
-  if (!names) return "5.0";
-  double best = 0;
-  std::string text = "0.0";
-  for (const std::string& name : *names) {
-    const std::optional<double> number = ReadDecimal(name);
-    if (number && *number > best) {
-      best = *number;
-      text = MajorAndMinorDigit(name);
-    }
-  }
-  return text;
+  return BestSubKeyVersion(registry, "SOFTWARE\\Adobe\\Acrobat Reader", "5.0", false);
 }
 
 std::string GetJavaVersion(IRegistry& registry) {
-  const std::optional<std::vector<std::string>> names = SubKeysOfViews(registry, runtime_key::kJava);
-  if (!names) return "1.0";
-  double best = 0;
-  std::string text = "0.0";
-  for (const std::string& name : *names) {
-    if (name.size() < 3 || name[1] != '.') continue;
-    const std::optional<double> number = ReadDecimal(std::string_view(name).substr(0, 3));
-    if (number && *number > best) {
-      best = *number;
-      text = name.substr(0, 3);
-    }
-  }
-  return text;
+  return BestSubKeyVersion(registry, "SOFTWARE\\JavaSoft\\Java Runtime Environment", "1.0", true);
 }
 
-std::int32_t GetSqlCompactVersion(IRegistry& registry) { return BestOfViews(registry, SqlCompactIn); }
+std::int32_t GetSqlCompactVersion(IRegistry& registry) { return BestCode(registry, kSqlCompact); }
 
-std::int32_t GetSqlExpressVersion(IRegistry& registry) { return BestOfViews(registry, SqlExpressIn); }
+std::int32_t GetSqlExpressVersion(IRegistry& registry) { return BestCode(registry, kSqlExpress); }
 
 }  // namespace qz

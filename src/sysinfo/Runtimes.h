@@ -16,21 +16,11 @@ namespace qz {
 
 class IRegistry;
 
-// Registry locations the detectors read (below HKEY_LOCAL_MACHINE).
-namespace runtime_key {
-inline constexpr const char* kDotNetPolicy10 = "SOFTWARE\\Microsoft\\.NETFramework\\Policy\\v1.0";
-inline constexpr const char* kDotNetSetup = "SOFTWARE\\Microsoft\\NET Framework Setup\\";
-inline constexpr const char* kInternetExplorer = "SOFTWARE\\Microsoft\\Internet Explorer";
-inline constexpr const char* kAcrobatReader = "SOFTWARE\\Adobe\\Acrobat Reader";
-inline constexpr const char* kJava = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
-inline constexpr const char* kSqlCompact = "SOFTWARE\\Microsoft\\Microsoft SQL Server Compact Edition\\";
-inline constexpr const char* kSqlServer = "SOFTWARE\\Microsoft\\Microsoft SQL Server";
-}  // namespace runtime_key
-
 // .NET Framework code 0 ("1.0") to 9 ("4.5"); -1 when none is found.
 std::int32_t GetDotNetVersion(IRegistry& registry);
-// Internet Explorer's "Version" text as stored; "" when none is found or
-// the value is no text.
+// Internet Explorer's "Version" text as stored, from the program's own view
+// or else the 64-bit view (64-bit Windows has both browsers, of one
+// version); "" when none is found or the value is no text.
 std::string GetIEVersion(IRegistry& registry);
 // Acrobat Reader as major.digit from the names of the product's sub-keys;
 // "5.0" when the product key is missing, "0.0" when no sub-key name is a

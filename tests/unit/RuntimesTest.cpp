@@ -106,10 +106,9 @@ TEST(RuntimesTest, InternetExplorerVersionIsTheStoredText) {
       {"a number is not installed", {Number(ie, "Version", 9)}, ""},
       {"binary is not installed", {{ie, "Version", RegistryValue{reg_type::kBinary, "9.0"}}}, ""},
       {"64-bit view only", {Text(ie, "Version", "8.0.7600", kWide)}, "8.0.7600"},
-      {"the higher of the views", {Text(ie, "Version", "8.0.7600"), Text(ie, "Version", "9.0.8112", kWide)}, "9.0.8112"},
-      {"equal versions keep the own view's text",
-       {Text(ie, "Version", "9.0.8112.1"), Text(ie, "Version", "9.0.8112.2", kWide)},
+      {"the own view's text first", {Text(ie, "Version", "9.0.8112.1"), Text(ie, "Version", "9.0.8112.2", kWide)},
        "9.0.8112.1"},
+      {"an empty text in the own view", {Text(ie, "Version", ""), Text(ie, "Version", "9.0.8112", kWide)}, "9.0.8112"},
       {"a number in one view, text in the other", {Number(ie, "Version", 9), Text(ie, "Version", "7.0", kWide)}, "7.0"},
   };
   for (const Case& c : cases) {
