@@ -202,7 +202,14 @@ prereq_runtimes_32() {
 # 64-bit Windows 7: .NET, the SQL Servers and Java registered in the 64-bit
 # view only, Acrobat Reader in the 32-bit view only; every check passes,
 # also on 64-bit XP. A Java above the installed one is still offered.
+# The registry views' contract (tests/contract/RegistryViewsContract.h), which
+# the unit tests' double follows, is run here too, where the views are two.
 prereq_runtimes_64() {
+  local win32test=$QZ_DRIVER_DIR/../../win32/qzwin32test.exe
+  [ -f "$win32test" ] || fail "missing $win32test (build with scripts/build)"
+  cp "$win32test" "$E2E_APP/"
+  (cd "$E2E_APP" && timeout -k 5 120 wine qzwin32test.exe --fixtures='C:\pkg' --corpus= --gtest_filter='Win32RegistryViews.*') ||
+    fail "the registry views' contract fails in the 64-bit prefix"
   prereq_runtimes_reg java >"$E2E_DIR/wide.reg"
   prereq_import "$E2E_DIR/wide.reg" /reg:64
   printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Adobe\\Acrobat Reader\\11.0]\n' >"$E2E_DIR/own.reg"
