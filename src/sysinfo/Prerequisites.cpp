@@ -1,6 +1,7 @@
 #include "sysinfo/Prerequisites.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "actions/Launch.h"
@@ -35,7 +36,9 @@ constexpr const char* kSqlExpressNames[] = {"2005",     "2005 SP1", "2005 SP2", 
                                             "2005 SP4", "2008",     "2008 SP1", "2008 R2"};
 
 // One runtime the package may require: its [Setup] keys with their
-// defaults (as SetupConfig has them), its detector, its message. A runtime
+// defaults (the same as SetupConfig's), its detector, its message. The
+// checks read their keys by name through one call site each, rather than
+// through SetupConfig's accessors, to keep the program small. A runtime
 // detected as a code (an index into `names`) fails below the required
 // code; one detected as a version text fails below the required text.
 struct RuntimeCheck {
@@ -50,12 +53,15 @@ struct RuntimeCheck {
   std::uint8_t message;
 };
 constexpr RuntimeCheck kRuntimeChecks[] = {
-    {"dotNET", "dotNETVersion", nullptr, "LinkDN", GetDotNetVersion, nullptr, kDotNetNames, 10, 7},
+    {"dotNET", "dotNETVersion", nullptr, "LinkDN", GetDotNetVersion, nullptr,  //
+     kDotNetNames, std::size(kDotNetNames), 7},
     {"IE", "IEVersion", "3.0", "LinkIE", nullptr, GetIEVersion, nullptr, 0, 8},
     {"AR", "ARVersion", "5.0", "LinkAR", nullptr, GetAcrobatReaderVersion, nullptr, 0, 9},
     {"Java", "JavaVersion", "1.2", "LinkJR", nullptr, GetJavaVersion, nullptr, 0, 10},
-    {"SQL", "SQLVersion", nullptr, "LinkSQL", GetSqlCompactVersion, nullptr, kSqlCompactNames, 4, 24},
-    {"SQLE", "SQLEVersion", nullptr, "LinkSQLE", GetSqlExpressVersion, nullptr, kSqlExpressNames, 8, 26},
+    {"SQL", "SQLVersion", nullptr, "LinkSQL", GetSqlCompactVersion, nullptr,  //
+     kSqlCompactNames, std::size(kSqlCompactNames), 24},
+    {"SQLE", "SQLEVersion", nullptr, "LinkSQLE", GetSqlExpressVersion, nullptr,  //
+     kSqlExpressNames, std::size(kSqlExpressNames), 26},
 };
 
 // A code outside its table has no name; the message shows its number.
