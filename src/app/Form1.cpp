@@ -7,6 +7,7 @@
 #include "package/PackageLayout.h"
 #include "package/PathText.h"
 #include "platform/ScopedFile.h"
+#include "sysinfo/Prerequisites.h"
 
 namespace qz {
 
@@ -33,6 +34,14 @@ void TForm1::FormCreate() {
   appTitle_ = macros_.Resolve("<AppName>") + " " + macros_.Resolve("<AppVersion>");
   userVariables_.clear();
   DiscoverLanguages();
+
+  const std::vector<std::string> arguments = platform_.process.Arguments();
+  if ((arguments.empty() || arguments[0] != "/n") &&
+      RunPrerequisiteChecks({platform_, macros_, *setupConfig_, *languageText_, appTitle_}) ==
+          PrerequisiteOutcome::EndSetup) {
+    RemoveWorkFolder();
+    platform_.process.Terminate(exit_code::kEndedBeforeInstall);
+  }
 }
 
 void TForm1::UnpackPackage() {

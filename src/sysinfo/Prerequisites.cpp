@@ -1,10 +1,179 @@
 #include "sysinfo/Prerequisites.h"
 
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+#include "actions/Launch.h"
+#include "package/IniFile.h"
+#include "package/SetupConfig.h"
+#include "package/TextMacros.h"
+#include "platform/Platform.h"
+#include "sysinfo/RuntimeVersion.h"
+#include "sysinfo/Runtimes.h"
+#include "sysinfo/SystemInfo.h"
+
 namespace qz {
 
-PrerequisiteOutcome RunPrerequisiteChecks(const PrerequisiteParts&) {
-  // Not built yet: no check is made.
-  return PrerequisiteOutcome::Passed;
+namespace {
+
+constexpr unsigned kRetryCancel = 0x5;  // MB_RETRYCANCEL
+
+// [Messages] of the language file.
+namespace message {
+constexpr int kNeeds64Bit = 2;
+constexpr int kNeedsWindows = 3;
+constexpr int kNeedsAdmin = 4;
+constexpr int kNeedsInternet = 5;
+constexpr int kCloseApplication = 6;
+}  // namespace message
+
+// The names of the required-version codes, by code.
+constexpr const char* kDotNetNames[] = {"1.0", "1.1",     "2.0",        "3.0",      "3.5",
+                                        "3.5 SP1 Client", "3.5 SP1", "4.0 Client", "4.0 Full", "4.5"};
+constexpr const char* kSqlCompactNames[] = {"3.5", "3.5 SP1", "3.5 SP2", "4.0"};
+constexpr const char* kSqlExpressNames[] = {"2005",     "2005 SP1", "2005 SP2", "2005 SP3",
+                                            "2005 SP4", "2008",     "2008 SP1", "2008 R2"};
+
+// One runtime the package may require: its [Setup] keys with their
+// defaults (the same as SetupConfig's), its detector, its message. The
+// checks read their keys by name through one call site each, rather than
+// through SetupConfig's accessors, to keep the program small. A runtime
+// detected as a code (an index into `names`) fails below the required
+// code; one detected as a version text fails below the required text.
+struct RuntimeCheck {
+  const char* switchKey;
+  const char* versionKey;
+  const char* versionDefault;  // a text version's default; codes default to 0
+  const char* linkKey;
+  std::int32_t (*detectCode)(IRegistry&);
+  std::string (*detectText)(IRegistry&);
+  const char* const* names;
+  std::uint8_t nameCount;
+  std::uint8_t message;
+};
+constexpr RuntimeCheck kRuntimeChecks[] = {
+    {"dotNET", "dotNETVersion", nullptr, "LinkDN", GetDotNetVersion, nullptr,  //
+     kDotNetNames, std::size(kDotNetNames), 7},
+    {"IE", "IEVersion", "3.0", "LinkIE", nullptr, GetIEVersion, nullptr, 0, 8},
+    {"AR", "ARVersion", "5.0", "LinkAR", nullptr, GetAcrobatReaderVersion, nullptr, 0, 9},
+    {"Java", "JavaVersion", "1.2", "LinkJR", nullptr, GetJavaVersion, nullptr, 0, 10},
+    {"SQL", "SQLVersion", nullptr, "LinkSQL", GetSqlCompactVersion, nullptr,  //
+     kSqlCompactNames, std::size(kSqlCompactNames), 24},
+    {"SQLE", "SQLEVersion", nullptr, "LinkSQLE", GetSqlExpressVersion, nullptr,  //
+     kSqlExpressNames, std::size(kSqlExpressNames), 26},
+};
+
+// A code outside its table has no name; the message shows its number.
+std::string VersionName(const RuntimeCheck& check, std::int32_t code) {
+  return code >= 0 && code < check.nameCount ? check.names[code] : std::to_string(code);
+}
+
+// The families the package allows, "XP/Server 2003/Vista/7" say.
+std::string AllowedFamilies(const SetupConfig& config) {
+  static constexpr const char* kFamilies[][2] = {
+      {os_name::kWin9x, "95/98/ME/"},         {os_name::kWinNT, "NT/"},          {os_name::kWin2000, "2000/"},
+      {os_name::kWinXP, "XP/"},               {os_name::kWinSrv2003, "Server 2003/"}, {os_name::kWinVista, "Vista/"},
+      {os_name::kWin7, "7/"}};
+  std::string list;
+  for (const auto& family : kFamilies)
+    if (config.WindowsFamilyAllowed(family[0])) list += family[1];
+  if (!list.empty()) list.pop_back();
+  return list;
+}
+
+int ShowWarning(const PrerequisiteParts& parts, const std::string& text, unsigned buttons) {
+  return parts.platform.dialogs.MessageBox(nullptr, text, "Setup - " + parts.appTitle, buttons | mb::kIconWarning);
+}
+
+enum class Round { Passed, Again, End };
+
+// One pass over the checks; every pass asks the system afresh.
+class PrerequisiteRound {
+ public:
+  explicit PrerequisiteRound(const PrerequisiteParts& parts)
+      : parts_(parts), os_(parts.platform), config_(parts.config) {}
+
+  Round Run() {
+    if (Switch("x64") && !TOSInfo::IsWow64(os_.processes)) return Fatal(message::kNeeds64Bit);
+    if (!config_.WindowsFamilyAllowed(GetOSName(os_.system, os_.processes)))
+      return Fatal(message::kNeedsWindows, AllowedFamilies(config_));
+    if (Switch("Admin") && !IsAdmin(os_.system, os_.security)) return Fatal(message::kNeedsAdmin);
+    if (Switch("Internet") && !IsInternetConnected(os_.internet)) return Fatal(message::kNeedsInternet);
+    if (Switch("CloseApp") && IsProcessRunning(os_.system, os_.processes, Setting("CloseAppFile"))) {
+      const int answer = Ask(message::kCloseApplication, Setting("CloseAppText"), kRetryCancel);
+      return answer == mb::kIdRetry ? Round::Again : Round::End;
+    }
+    for (const RuntimeCheck& check : kRuntimeChecks) {
+      if (!Switch(check.switchKey)) continue;
+      std::string required;
+      if (check.detectCode) {
+        const std::int32_t code = config_.ReadInteger("Setup", check.versionKey, 0);
+        if (check.detectCode(os_.registry) >= code) continue;
+        required = VersionName(check, code);
+      } else {
+        required = config_.ReadString("Setup", check.versionKey, check.versionDefault);
+        if (RuntimeVersionAtLeast(check.detectText(os_.registry), required)) continue;
+      }
+      return Offer(check.message, required, check.linkKey);
+    }
+    return Round::Passed;
+  }
+
+ private:
+  bool Switch(const char* key) { return config_.ReadBool("Setup", key, false); }
+  // A text setting, expanded; "" when missing.
+  std::string Setting(const char* key) { return parts_.macros.Expand(config_.ReadString("Setup", key, "")); }
+
+  int Ask(int number, std::string_view argument, unsigned buttons) {
+    const std::string text = parts_.language.ReadString("Messages", std::to_string(number), "");
+    return ShowWarning(parts_, FormatOrAsItStands(text, argument), buttons);
+  }
+
+  Round Fatal(int number, std::string_view argument = {}) {
+    Ask(number, argument, mb::kOk);
+    return Round::End;
+  }
+
+  // The runtime is missing: Yes opens its link; a local installer that was
+  // run and waited for sends the checks round again, anything else ends.
+  Round Offer(int number, const std::string& argument, const char* linkKey) {
+    if (Ask(number, argument, mb::kYesNo) != mb::kIdYes) return Round::End;
+    const std::string link = Setting(linkKey);
+    // Nothing to open: the shell would be handed an empty name.
+    if (link.empty()) return Round::End;
+    return OpenFileOrAddress(os_, link, true) ? Round::Again : Round::End;
+  }
+
+  static std::string FormatOrAsItStands(const std::string& text, std::string_view argument) {
+    try {
+      return FormatMessage(text, argument);
+    } catch (const Error&) {
+      return text;
+    }
+  }
+
+  const PrerequisiteParts& parts_;
+  Platform& os_;
+  const SetupConfig& config_;
+};
+
+}  // namespace
+
+PrerequisiteOutcome RunPrerequisiteChecks(const PrerequisiteParts& parts) {
+  for (;;) {
+    Round round;
+    try {
+      round = PrerequisiteRound(parts).Run();
+    } catch (const Error& failure) {
+      // A question the system could not answer (IsWow64Process failing):
+      // say what failed rather than guess.
+      ShowWarning(parts, failure.what(), mb::kOk);
+      return PrerequisiteOutcome::EndSetup;
+    }
+    if (round == Round::Passed) return PrerequisiteOutcome::Passed;
+    if (round == Round::End) return PrerequisiteOutcome::EndSetup;
+  }
 }
 
 }  // namespace qz

@@ -22,7 +22,10 @@ struct PrerequisiteParts {
 };
 
 // The checks that setup.ini switches on, in their order, with their
-// messages and offers.
+// messages and offers: a failed check ends with its message (no owner, the
+// caption "Setup - " and the application's title); Retry on the
+// running-program message, and a local installer run from an offer, start
+// the checks again from the first.
 PrerequisiteOutcome RunPrerequisiteChecks(const PrerequisiteParts& parts);
 
 }  // namespace qz
