@@ -30,6 +30,23 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+std::string Concat(std::initializer_list<std::string_view> parts) {
+  std::string result;
+  for (std::string_view part : parts) result.append(part);
+  return result;
+}
+
+std::string RecordEntry(std::initializer_list<std::string_view> fields) {
+  std::string result;
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) result.append(kActionFieldSeparator);
+    result.append(field);
+    first = false;
+  }
+  return result;
+}
+
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   auto upper = [](std::string_view s) {
     std::string result(s);

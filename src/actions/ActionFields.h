@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ RegistryRoot RootOf(std::string_view name);
 
 // The text without leading and trailing blanks and control characters.
 std::string Trim(std::string_view text);
+
+// The texts one after the other.
+std::string Concat(std::initializer_list<std::string_view> parts);
+// An entry of a list section of the uninstall record: the fields with
+// "*?" between them.
+std::string RecordEntry(std::initializer_list<std::string_view> fields);
 
 // Whether the text contains the other, letters compared without regard to
 // case.

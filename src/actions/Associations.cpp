@@ -31,19 +31,19 @@ void CreateAssociation(const RunContext& run, const std::string& line) {
   const std::string iconFile = run.macros.Expand(f[3]);
   const std::string iconIndex = f[4].empty() ? "0" : f[4];
 
-  const std::string extensionKey = "." + extension;
-  const std::string typeKey = extension + "file";
-  const std::string icon = iconFile.empty() ? program + ",0" : iconFile + "," + iconIndex;
+  const std::string extensionKey = Concat({".", extension});
+  const std::string typeKey = Concat({extension, "file"});
+  const std::string icon = iconFile.empty() ? Concat({program, ",0"}) : Concat({iconFile, ",", iconIndex});
   IRegistry& registry = run.platform.registry;
   try {
     if (!WriteDefault(registry, extensionKey, typeKey) || !WriteDefault(registry, typeKey, description) ||
-        !WriteDefault(registry, typeKey + "\\DefaultIcon", icon) ||
-        !WriteDefault(registry, typeKey + "\\shell\\open\\command", "\"" + program + "\" \"%1\"")) {
+        !WriteDefault(registry, Concat({typeKey, "\\DefaultIcon"}), icon) ||
+        !WriteDefault(registry, Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""}))) {
       run.Fail(kMessageAssociation, extensionKey);
       return;
     }
-    run.record.AppendRecordEntry("RegistryKeys", "HKEY_CLASSES_ROOT*?" + extensionKey);
-    run.record.AppendRecordEntry("RegistryKeys", "HKEY_CLASSES_ROOT*?" + typeKey);
+    run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", extensionKey}));
+    run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", typeKey}));
   } catch (const Error&) {
     run.Fail(kMessageAssociation, extensionKey);
     return;

@@ -63,7 +63,7 @@ void RunCommandLine(Platform& platform, TextMacros& macros, CommandStage stage, 
     return;
   }
   if (recordSection) {
-    if (record) record->AppendRecordEntry(recordSection, command + "*?" + parameters + "*?" + f[2] + "*?" + f[4]);
+    if (record) record->AppendRecordEntry(recordSection, RecordEntry({command, parameters, f[2], f[4]}));
   } else {
     Run(platform, command, parameters, WindowStateOf(f[2]), IsYes(f[4]));
   }
@@ -84,7 +84,7 @@ void DefineVariable(Platform& platform, TextMacros& macros, const std::string& l
       value = std::to_string(static_cast<std::int32_t>(*number));
     }
   }
-  userVariables.push_back(f[0] + "?" + value);
+  userVariables.push_back(Concat({f[0], "?", value}));
 }
 
 }  // namespace qz

@@ -51,19 +51,19 @@ bool ApplyMode(const RunContext& run, const std::string& name, const std::string
   if (!current) {
     // Append and Prepend to a missing variable create it, as Overwrite does.
     if (!WriteVariable(registry, name, current, text)) return false;
-    recordEntry("D" + name);
+    recordEntry(Concat({"D", name}));
     return true;
   }
   if (mode == "Overwrite") {
     if (record) {
       if (!old) return false;
-      recordEntry("W" + name + "*?" + *old);
+      recordEntry(RecordEntry({Concat({"W", name}), *old}));
     }
     return WriteVariable(registry, name, current, text);
   }
   if (!old) return false;
-  if (!WriteVariable(registry, name, current, mode == "Append" ? *old + ";" + text : text + ";" + *old)) return false;
-  recordEntry("U" + name + "*?" + text);
+  if (!WriteVariable(registry, name, current, mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old}))) return false;
+  recordEntry(RecordEntry({Concat({"U", name}), text}));
   return true;
 }
 
@@ -81,7 +81,7 @@ void ApplyEnvironmentLine(const RunContext& run, const std::string& line) {
     // The uninstall record refused an entry.
   }
   if (!applied) {
-    run.Fail(kMessageValue, std::string("HKLM\\") + kEnvironmentKey + "\\" + name);
+    run.Fail(kMessageValue, Concat({"HKLM\\", kEnvironmentKey, "\\", name}));
     return;
   }
   run.Pause(kPauseMs);

@@ -27,9 +27,9 @@ void WriteIniLine(const RunContext& run, const std::string& line) {
     if (uninstall && !run.platform.files.FileExists(path)) run.record.AppendRecordEntry("Files", path);
     if (!overwrite && file.ValueExists(section, key)) return;
     file.WriteString(section, key, value);
-    if (uninstall) run.record.AppendRecordEntry("INIValues", path + "*?" + section + "*?" + key);
+    if (uninstall) run.record.AppendRecordEntry("INIValues", RecordEntry({path, section, key}));
   } catch (const Error&) {
-    run.Fail(kMessageIni, path + "<#>" + key);
+    run.Fail(kMessageIni, Concat({path, "<#>", key}));
   }
   run.Pause(kPauseMs);
 }

@@ -56,7 +56,7 @@ int RegisterTypeLibrary(const RunContext& run, const OtherLine& line) {
 // Handed to the Display control panel, which installs it in a process of
 // its own; not waited for.
 int InstallScreenSaver(const RunContext& run, const OtherLine& line) {
-  run.platform.shell.Execute(run.Owner(), "open", "rundll32.exe", "desk.cpl,InstallScreenSaver " + line.path, "",
+  run.platform.shell.Execute(run.Owner(), "open", "rundll32.exe", Concat({"desk.cpl,InstallScreenSaver ", line.path}), "",
                              show_window::kNormal);
   run.record.AppendRecordEntry("ScreenSaver", line.path);
   return kNoMessage;

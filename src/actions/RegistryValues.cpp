@@ -56,11 +56,11 @@ bool CreateKeys(const RunContext& run, const RegistryLine& line) {
     const std::string level = line.key.substr(0, at);
     if (!level.empty() && !run.platform.registry.KeyExists(line.root, level)) {
       if (!run.platform.registry.CreateKey(line.root, level)) {
-        run.Fail(kMessageKey, line.rootText + "\\" + level);
+        run.Fail(kMessageKey, Concat({line.rootText, "\\", level}));
         return false;
       }
       if (line.uninstall && !KeptByAnotherLine(run, level))
-        run.record.AppendRecordEntry("RegistryKeys", line.rootText + "*?" + level);
+        run.record.AppendRecordEntry("RegistryKeys", RecordEntry({line.rootText, level}));
     }
     if (at == std::string::npos) return true;
   }
@@ -72,7 +72,7 @@ void WriteRegistryLine(const RunContext& run, const std::string& text) {
   const std::optional<RegistryLine> line = ReadLine(run, text);
   if (!line) return;
   IRegistry& registry = run.platform.registry;
-  const std::string valueText = line->rootText + "\\" + line->key + "\\: " + line->valueName;
+  const std::string valueText = Concat({line->rootText, "\\", line->key, "\\: ", line->valueName});
   try {
     if (!CreateKeys(run, *line)) return;
     if (!line->overwrite && registry.ReadValue(line->root, line->key, line->valueName, RegistryView::Own)) return;
@@ -85,7 +85,7 @@ void WriteRegistryLine(const RunContext& run, const std::string& text) {
     }
     // Recorded also when the type was unknown and nothing was written.
     if (line->uninstall)
-      run.record.AppendRecordEntry("RegistryValues", line->rootText + "*?" + line->key + "*?" + line->valueName);
+      run.record.AppendRecordEntry("RegistryValues", RecordEntry({line->rootText, line->key, line->valueName}));
   } catch (const Error&) {
     // The uninstall record refused an entry.
     run.Fail(kMessageValue, valueText);

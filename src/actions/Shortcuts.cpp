@@ -21,7 +21,7 @@ std::string ShortenForDisplay(const std::string& path) {
   if (path.size() <= kDisplayPathLength) return path;
   std::string folder = path;
   for (int level = 0; level < 3; ++level) folder = ExtractFileDir(folder);
-  return IncludeTrailingBackslash(folder) + "..\\" + ExtractFileName(path);
+  return Concat({IncludeTrailingBackslash(folder), "..\\", ExtractFileName(path)});
 }
 
 // Lines aimed at places that the user chose to leave out on the Start-menu
