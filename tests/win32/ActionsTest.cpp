@@ -86,7 +86,9 @@ struct MacroState : qz::IMacroState {
   qz::WindowHandle Owner() override { return nullptr; }
 };
 
-constexpr const char* kTestKey = "Software\\qzsetup-tests\\Actions";
+// Below a top-level key of its own, which no other test makes.
+constexpr const char* kTestRoot = "Software\\qzsetup-actions-test";
+constexpr const char* kTestKey = "Software\\qzsetup-actions-test\\Actions";
 constexpr const char* kEnvironmentKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 class ActionsOnWindowsTest : public SandboxTest {
@@ -98,14 +100,14 @@ class ActionsOnWindowsTest : public SandboxTest {
     WriteBytes(Path("setup.ini"), "[Setup]\r\nAppName=Demo\r\n[Registry]\r\n");
     WriteBytes(Path("English.lng"), "[Messages]\r\n18=Error creating registry value:<#>%s\r\n"
                                     "22=Unable to register DLL/OCX:<#>%s\r\n");
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestRoot);
     config_.emplace(win32_.profile, Path("setup.ini"));
     language_.emplace(win32_.profile, Path("English.lng"));
     record.emplace(win32_.profile, Path("uninstall.ini"));
     run.emplace(qz::RunContext{platform_, macros_, *config_, *language_, state_, controls_, *record});
   }
   void TearDown() override {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestRoot);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\qzsetup-tests");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".qzt");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "qztfile");
@@ -177,7 +179,7 @@ TEST_F(ActionsOnWindowsTest, RegistryValuesOfEveryType) {
   EXPECT_EQ(RegistryBytes(HKEY_CURRENT_USER, key, "Bytes")->second, std::string("\x00\x7F\xFF", 3));
   EXPECT_EQ(RegistryBytes(HKEY_CURRENT_USER, key, "Bytes")->first, static_cast<DWORD>(REG_BINARY));
   EXPECT_EQ(Text(HKEY_CURRENT_USER, key, ""), "default");
-  EXPECT_EQ(Entries("RegistryKeys"), (std::vector<std::string>{"HKEY_CURRENT_USER*?Software\\qzsetup-tests",
+  EXPECT_EQ(Entries("RegistryKeys"), (std::vector<std::string>{"HKEY_CURRENT_USER*?" + std::string(kTestRoot),
                                                                 "HKEY_CURRENT_USER*?" + std::string(kTestKey),
                                                                 "HKEY_CURRENT_USER*?" + std::string(kTestKey) + "\\Deep",
                                                                 "HKEY_CURRENT_USER*?" + key}));
