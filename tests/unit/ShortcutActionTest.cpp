@@ -176,3 +176,25 @@ TEST_F(ShortcutActionTest, ALongLinkPathIsShortenedOnTheFileLine) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+TEST_F(ShortcutActionTest, AProgramInADriveRootStartsInTheRootFolder) {
+  p.files.AddFile("C:\\setup.exe", "MZ");
+  CreateShortcut(*run, "C:\\Desk\\root.lnk*?C:\\setup.exe*?*?*?*?*?0*?Normal");
+  EXPECT_EQ(Link("C:\\Desk\\root.lnk")->workingFolder, "C:\\") << "not \"C:\", the drive's current folder";
+}
+
+// An uninstall record that refuses its entries fails each action's line
+// with the action's own message.
+TEST_F(ShortcutActionTest, ARecordThatCannotBeWrittenFailsTheLine) {
+  record.emplace(p.profile, "C:\\Nowhere\\uninstall.ini");
+  run.emplace(RunContext{services, macros, *config, *language, state, controls, *record});
+  CreateShortcut(*run, "C:\\Desk\\a.lnk*?C:\\App\\app.exe*?*?*?*?*?0*?Normal");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Error creating shortcut:\r\nC:\\Desk\\a.lnk\r\n\r\nAccess is denied."});
+  EXPECT_TRUE(state.InstallErrors);
+}
+
+}  // namespace
+}  // namespace qz
