@@ -1,9 +1,54 @@
 #include "actions/Associations.h"
 
+#include "actions/ActionFields.h"
+#include "app/ControlIds.h"
+#include "install/RunContext.h"
+
 namespace qz {
 
-void CreateAssociation(const RunContext&, const std::string&) {
-  // Not built yet: the line does nothing.
+namespace {
+
+constexpr int kMessageAssociation = 20;
+constexpr unsigned kPauseMs = 100;
+constexpr RegistryRoot kClasses = RegistryRoot::ClassesRoot;
+
+// Creates the key when it is missing and writes its default value.
+bool WriteDefault(IRegistry& registry, const std::string& key, const std::string& text) {
+  return registry.CreateKey(kClasses, key) && registry.WriteValue(kClasses, key, "", StringValue(text));
+}
+
+}  // namespace
+
+void CreateAssociation(const RunContext& run, const std::string& line) {
+  const Control& box = run.controls.C(kIdCheckBox5);
+  if (box.Visible() && !box.Checked()) return;
+  std::vector<std::string> f = ActionFields(line);
+  if (f.size() == 4) f.emplace_back("0");
+  if (f.size() != 5) return;
+  const std::string& extension = f[0];
+  const std::string program = run.macros.Expand(f[1]);
+  const std::string description = run.macros.Expand(f[2]);
+  const std::string iconFile = run.macros.Expand(f[3]);
+  const std::string iconIndex = f[4].empty() ? "0" : f[4];
+
+  const std::string extensionKey = Concat({".", extension});
+  const std::string typeKey = Concat({extension, "file"});
+  const std::string icon = iconFile.empty() ? Concat({program, ",0"}) : Concat({iconFile, ",", iconIndex});
+  IRegistry& registry = run.platform.registry;
+  try {
+    if (!WriteDefault(registry, extensionKey, typeKey) || !WriteDefault(registry, typeKey, description) ||
+        !WriteDefault(registry, Concat({typeKey, "\\DefaultIcon"}), icon) ||
+        !WriteDefault(registry, Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""}))) {
+      run.Fail(kMessageAssociation, extensionKey);
+      return;
+    }
+    run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", extensionKey}));
+    run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", typeKey}));
+  } catch (const Error&) {
+    run.Fail(kMessageAssociation, extensionKey);
+    return;
+  }
+  run.Pause(kPauseMs);
 }
 
 }  // namespace qz

@@ -1,13 +1,90 @@
 #include "actions/Commands.h"
 
+#include "actions/ActionFields.h"
+#include "actions/Launch.h"
+#include "install/UninstallRecord.h"
+#include "package/PathText.h"
+#include "package/TextMacros.h"
+#include "platform/Platform.h"
+#include "sysinfo/SystemInfo.h"
+
 namespace qz {
 
-void RunCommandLine(Platform&, TextMacros&, CommandStage, const std::string&, UninstallRecord*) {
-  // Not built yet: no command runs.
+namespace {
+
+// Fields of [Commands] and [Variables] lines: six, the last optional. A
+// shorter line is no valid line and does nothing.
+constexpr std::size_t kFieldCount = 6;
+
+bool CompleteFields(std::vector<std::string>& fields) {
+  if (fields.size() == kFieldCount - 1) fields.emplace_back();
+  return fields.size() >= kFieldCount;
 }
 
-void DefineVariable(Platform&, TextMacros&, const std::string&, std::vector<std::string>&) {
-  // Not built yet: no variable is defined.
+// Whether the line's platform field lets it run on this system.
+bool RunsHere(Platform& platform, const std::string& field) {
+  const std::string wanted = Trim(field);
+  if (wanted != "x86" && wanted != "x64") return true;
+  try {
+    return TOSInfo::IsWow64(platform.processes) == (wanted == "x64");
+  } catch (const Error&) {
+    return false;  // the system cannot tell: a line meant for one platform stays out
+  }
+}
+
+void Run(Platform& platform, const std::string& command, const std::string& parameters, int show, bool wait) {
+  if (wait)
+    RunAndWait(platform.process, command, parameters, show);
+  else if (platform.files.FileExists(command))
+    platform.shell.Execute(nullptr, "open", ExtractFileName(command), parameters, ExtractFileDir(command), show);
+  else
+    platform.shell.Execute(nullptr, "open", command, "", "", show);  // an address or a document the shell knows
+}
+
+}  // namespace
+
+void RunCommandLine(Platform& platform, TextMacros& macros, CommandStage stage, const std::string& line,
+                    UninstallRecord* record) {
+  std::vector<std::string> f = ActionFields(line);
+  if (!CompleteFields(f)) return;
+  const std::string command = macros.Expand(f[0]);
+  const std::string parameters = macros.Expand(f[1]);
+  const std::string& stageName = f[3];
+  if (!RunsHere(platform, f[5])) return;
+
+  const char* recordSection = nullptr;
+  if (stage == CommandStage::Startup) {
+    if (stageName != "Before Installation") return;
+  } else if (stageName == "Before Uninstallation") {
+    recordSection = "ExecBeforeUninstall";
+  } else if (stageName == "After Uninstallation") {
+    recordSection = "ExecAfterUninstall";
+  } else if (stageName != "After Installation") {
+    return;
+  }
+  if (recordSection) {
+    if (record) record->AppendRecordEntry(recordSection, RecordEntry({command, parameters, f[2], f[4]}));
+  } else {
+    Run(platform, command, parameters, WindowStateOf(f[2]), IsYes(f[4]));
+  }
+  platform.pump.ProcessMessages();
+}
+
+void DefineVariable(Platform& platform, TextMacros& macros, const std::string& line,
+                    std::vector<std::string>& userVariables) {
+  std::vector<std::string> f = ActionFields(line);
+  if (!CompleteFields(f)) return;
+  std::string value = macros.Expand(f[5]);
+  const std::optional<RegistryValue> stored =
+      platform.registry.ReadValue(RootOf(f[1]), macros.Expand(f[2]), macros.Expand(f[3]), RegistryView::Own);
+  if (stored) {
+    if (f[4] == "STRING") {
+      if (const std::optional<std::string> text = AsString(*stored)) value = *text;
+    } else if (const std::optional<std::uint32_t> number = AsDword(*stored)) {
+      value = std::to_string(static_cast<std::int32_t>(*number));
+    }
+  }
+  userVariables.push_back(Concat({f[0], "?", value}));
 }
 
 }  // namespace qz

@@ -1,9 +1,90 @@
 #include "actions/Environment.h"
 
+#include <optional>
+
+#include "actions/ActionFields.h"
+#include "install/RunContext.h"
+
 namespace qz {
 
-void ApplyEnvironmentLine(const RunContext&, const std::string&) {
-  // Not built yet: the line does nothing.
+namespace {
+
+constexpr int kFieldCount = 4;
+constexpr int kMessageValue = 18;
+constexpr unsigned kPauseMs = 100;
+constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
+constexpr const char* kEnvironmentKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// Whether the text refers to another variable (%NAME%), so that it must be
+// expanded when it is read.
+bool HasReference(const std::string& text) {
+  const std::size_t open = text.find('%');
+  return open != std::string::npos && text.find('%', open + 2) != std::string::npos;
+}
+
+// Writes the text, keeping the type of an existing string variable; a new
+// one that refers to other variables is an expandable string.
+bool WriteVariable(IRegistry& registry, const std::string& name, const std::optional<RegistryValue>& current,
+                   const std::string& text) {
+  std::uint32_t type = HasReference(text) ? reg_type::kExpandString : reg_type::kString;
+  if (current && (current->type == reg_type::kString || current->type == reg_type::kExpandString))
+    type = current->type;
+  return registry.WriteValue(kMachine, kEnvironmentKey, name, StringValue(text, type));
+}
+
+// Carries out the line's mode; false when reading or writing the variable
+// failed.
+bool ApplyMode(const RunContext& run, const std::string& name, const std::string& text, const std::string& mode,
+               bool record) {
+  IRegistry& registry = run.platform.registry;
+  const std::optional<RegistryValue> current = registry.ReadValue(kMachine, kEnvironmentKey, name, RegistryView::Own);
+  const std::optional<std::string> old = current ? AsString(*current) : std::nullopt;
+  auto recordEntry = [&](const std::string& entry) {
+    if (record) run.record.AppendRecordEntry("Environment", entry);
+  };
+
+  if (mode == "Remove") {
+    if (current) registry.DeleteValue(kMachine, kEnvironmentKey, name);
+    return true;
+  }
+  if (mode != "Append" && mode != "Prepend" && mode != "Overwrite") return true;
+  if (!current) {
+    // Append and Prepend to a missing variable create it, as Overwrite does.
+    if (!WriteVariable(registry, name, current, text)) return false;
+    recordEntry(Concat({"D", name}));
+    return true;
+  }
+  if (mode == "Overwrite") {
+    if (record) {
+      if (!old) return false;
+      recordEntry(RecordEntry({Concat({"W", name}), *old}));
+    }
+    return WriteVariable(registry, name, current, text);
+  }
+  if (!old) return false;
+  if (!WriteVariable(registry, name, current, mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old}))) return false;
+  recordEntry(RecordEntry({Concat({"U", name}), text}));
+  return true;
+}
+
+}  // namespace
+
+void ApplyEnvironmentLine(const RunContext& run, const std::string& line) {
+  const std::vector<std::string> f = ActionFields(line);
+  if (f.size() != kFieldCount) return;
+  const std::string name = run.macros.Expand(f[0]);
+  const std::string text = run.macros.Expand(f[1]);
+  bool applied = false;
+  try {
+    applied = ApplyMode(run, name, text, f[2], IsYes(f[3]));
+  } catch (const Error&) {
+    // The uninstall record refused an entry.
+  }
+  if (!applied) {
+    run.Fail(kMessageValue, Concat({"HKLM\\", kEnvironmentKey, "\\", name}));
+    return;
+  }
+  run.Pause(kPauseMs);
 }
 
 }  // namespace qz

@@ -1,9 +1,37 @@
 #include "actions/IniValues.h"
 
+#include "actions/ActionFields.h"
+#include "install/RunContext.h"
+
 namespace qz {
 
-void WriteIniLine(const RunContext&, const std::string&) {
-  // Not built yet: the line does nothing.
+namespace {
+constexpr int kFieldCount = 6;
+constexpr int kMessageIni = 19;
+constexpr unsigned kPauseMs = 100;
+}  // namespace
+
+void WriteIniLine(const RunContext& run, const std::string& line) {
+  const std::vector<std::string> f = ActionFields(line);
+  if (f.size() != kFieldCount) return;
+  const std::string path = run.macros.Expand(f[0]);
+  const std::string section = run.macros.Expand(f[1]);
+  const std::string key = run.macros.Expand(f[2]);
+  const std::string value = run.macros.Expand(f[3]);
+  const bool overwrite = IsYes(f[4]), uninstall = IsYes(f[5]);
+
+  IniFile file(run.platform.profile, path);
+  try {
+    // A file that this line brings into being may go at uninstall; it is
+    // recorded before the write, and stays recorded if the write fails.
+    if (uninstall && !run.platform.files.FileExists(path)) run.record.AppendRecordEntry("Files", path);
+    if (!overwrite && file.ValueExists(section, key)) return;
+    file.WriteString(section, key, value);
+    if (uninstall) run.record.AppendRecordEntry("INIValues", RecordEntry({path, section, key}));
+  } catch (const Error&) {
+    run.Fail(kMessageIni, Concat({path, "<#>", key}));
+  }
+  run.Pause(kPauseMs);
 }
 
 }  // namespace qz

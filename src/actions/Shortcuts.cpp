@@ -1,9 +1,106 @@
 #include "actions/Shortcuts.h"
 
+#include "actions/ActionFields.h"
+#include "app/ControlIds.h"
+#include "install/RunContext.h"
+#include "package/NumberText.h"
+#include "package/PathText.h"
+
 namespace qz {
 
-void CreateShortcut(const RunContext&, const std::string&) {
-  // Not built yet: the line does nothing.
+namespace {
+
+constexpr int kFieldCount = 8;
+constexpr int kMessageFolder = 13;
+constexpr int kMessageShortcut = 16;
+constexpr unsigned kPauseMs = 200;
+constexpr std::size_t kDisplayPathLength = 70;
+
+// A long path for the file line: the two innermost folders become "..".
+std::string ShortenForDisplay(const std::string& path) {
+  if (path.size() <= kDisplayPathLength) return path;
+  std::string folder = path;
+  for (int level = 0; level < 3; ++level) folder = ExtractFileDir(folder);
+  return Concat({IncludeTrailingBackslash(folder), "..\\", ExtractFileName(path)});
+}
+
+// Lines aimed at places that the user chose to leave out on the Start-menu
+// folder page, judged on the raw line.
+bool LeftOutByUser(const RunContext& run, const std::string& line) {
+  auto box = [&](int id) -> Control& { return run.controls.C(id); };
+  if (line.find("<ProgramGroup>") != std::string::npos && box(kIdCheckBox2).Checked()) return true;
+  // Without its "<", the test covers <CommonDesktop> as well.
+  if (line.find("Desktop>") != std::string::npos && box(kIdCheckBox3).Visible() && !box(kIdCheckBox3).Checked())
+    return true;
+  if (line.find("<QuickLaunch>") != std::string::npos && box(kIdCheckBox4).Visible() &&
+      !box(kIdCheckBox4).Checked())
+    return true;
+  return false;
+}
+
+// The part of a path that names no folder to create: a drive ("C:"), or
+// the server and share of a network path ("\\server\share").
+std::size_t RootLength(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  if (path.rfind("\\\\", 0) == 0) {
+    const std::size_t server = path.find('\\', 2);
+    if (server == std::string::npos) return path.size();
+    const std::size_t share = path.find('\\', server + 1);
+    return share == std::string::npos ? path.size() : share;
+  }
+  return 0;
+}
+
+// Creates each missing folder on the way to the file, outermost first, and
+// records it. False (after message 13) when one cannot be created.
+bool CreateFoldersFor(const RunContext& run, const std::string& file) {
+  const std::size_t root = RootLength(file);
+  for (std::size_t at = file.find('\\', root); at != std::string::npos; at = file.find('\\', at + 1)) {
+    const std::string folder = file.substr(0, at);
+    if (folder.size() <= root || folder.back() == '\\' || run.platform.files.DirectoryExists(folder)) continue;
+    if (!run.platform.files.CreateDirectory(folder)) {
+      run.Fail(kMessageFolder, folder);
+      return false;
+    }
+    run.record.AppendRecordEntry("Folders", folder);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CreateShortcut(const RunContext& run, const std::string& line) {
+  if (LeftOutByUser(run, line)) return;
+  const std::vector<std::string> fields = ActionFields(line);
+  if (fields.size() != kFieldCount) return;
+
+  const std::string linkPath = run.macros.Expand(fields[0]);
+  ShellLink link;
+  link.target = run.macros.Expand(fields[1]);
+  link.description = run.macros.Expand(fields[2]);
+  link.arguments = run.macros.Expand(fields[3]);
+  link.workingFolder = run.macros.Expand(fields[4]);
+  link.iconFile = run.macros.Expand(fields[5]);
+  link.iconIndex = ParseInt32(fields[6]).value_or(0);
+  link.showCommand = WindowStateOf(fields[7]);
+  // With no working folder given, a program starts in its own folder.
+  if (link.workingFolder.empty() && run.platform.files.FileExists(link.target))
+    link.workingFolder = ExtractFileDir(link.target);
+
+  run.SetFileLine(ShortenForDisplay(linkPath));
+  try {
+    if (!CreateFoldersFor(run, linkPath)) return;
+    if (run.platform.links.Save(linkPath, link) != ShellLinkResult::Saved) {
+      run.Fail(kMessageShortcut, linkPath);
+      return;
+    }
+    run.record.AppendRecordEntry("Files", linkPath);
+  } catch (const Error&) {
+    // The uninstall record refused an entry.
+    run.Fail(kMessageShortcut, linkPath);
+    return;
+  }
+  run.Pause(kPauseMs);
 }
 
 }  // namespace qz

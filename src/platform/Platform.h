@@ -8,9 +8,11 @@
 #include "platform/Process.h"
 #include "platform/Processes.h"
 #include "platform/Profile.h"
+#include "platform/Registration.h"
 #include "platform/Registry.h"
 #include "platform/Security.h"
 #include "platform/Shell.h"
+#include "platform/ShellLinks.h"
 #include "platform/System.h"
 #include "platform/VersionResource.h"
 
@@ -33,6 +35,8 @@ struct Platform {
   ISecurity& security;
   IInternet& internet;
   IVersionResources& versions;
+  IShellLinks& links;
+  IRegistration& registration;
 };
 
 }  // namespace qz

@@ -5,7 +5,9 @@
 #include "platform/win32/Win32Internet.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Profile.h"
+#include "platform/win32/Win32Registration.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32ShellLinks.h"
 #include "platform/win32/Win32Security.h"
 #include "platform/win32/Win32System.h"
 #include "platform/win32/Win32SystemQueries.h"
@@ -30,10 +32,13 @@ struct Win32Platform {
   Win32Security security;
   Win32Internet internet;
   Win32VersionResources versions;
+  Win32ShellLinks links;
+  Win32Registration registration;
 
   Platform Services() {
     return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
-                    profile, registry, system, processes, security, internet, versions};
+                    profile, registry, system, processes, security, internet, versions,
+                    links,   registration};
   }
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 #include "doubles/FakeCabinetLibrary.h"
+#include "doubles/FakeRegistration.h"
 #include "doubles/FakeSystem.h"
 #include "doubles/FakeRegistrySystem.h"
 #include "doubles/FakeSysInfo.h"
 #include "doubles/MemoryFileSystem.h"
 #include "doubles/MemoryProfile.h"
 #include "doubles/MemoryWindows.h"
+#include "doubles/FakeShellLinks.h"
 #include "platform/Platform.h"
 
 namespace qz::test {
@@ -26,6 +28,8 @@ struct TestPlatform {
   FakeSecurity security;
   FakeInternet internet;
   FakeVersionResources versions;
+  FakeShellLinks links{files};
+  FakeRegistration registration{files};
 
   TestPlatform() {
     // A picture loads when its file exists and looks like a bitmap.
@@ -35,7 +39,8 @@ struct TestPlatform {
   }
   Platform Services() {
     return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
-                    profile, registry, system, processes, security, internet, versions};
+                    profile, registry, system, processes, security, internet, versions,
+                    links,   registration};
   }
 };
 

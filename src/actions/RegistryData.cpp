@@ -1,0 +1,42 @@
+#include "actions/RegistryData.h"
+
+#include "package/NumberText.h"
+
+namespace qz {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+RegistryData Binary(std::string_view data) {
+  RegistryData result{RegistryData::Valid, RegistryValue{reg_type::kBinary, {}}};
+  // Three characters a byte: two hex digits and a separator that is skipped.
+  for (std::size_t at = 0; at + 2 <= data.size(); at += 3) {
+    const int high = HexDigit(data[at]), low = HexDigit(data[at + 1]);
+    if (high < 0 || low < 0 || result.value.data.size() == kMaxBinaryBytes) return {RegistryData::Invalid, {}};
+    result.value.data += static_cast<char>(high * 16 + low);
+  }
+  return result;
+}
+
+}  // namespace
+
+RegistryData EncodeRegistryData(std::string_view type, std::string_view data) {
+  if (type == "REG_SZ" || type == "STRING") return {RegistryData::Valid, StringValue(std::string(data))};
+  if (type == "REG_EXPAND_SZ")
+    return {RegistryData::Valid, StringValue(std::string(data), reg_type::kExpandString)};
+  if (type == "REG_DWORD" || type == "DWORD") {
+    const std::optional<std::int32_t> number = ParseInt32(data);
+    if (!number) return {RegistryData::Invalid, {}};
+    return {RegistryData::Valid, DwordValue(static_cast<std::uint32_t>(*number))};
+  }
+  if (type == "REG_BINARY" || type == "BINARY") return Binary(data);
+  return {RegistryData::UnknownType, {}};
+}
+
+}  // namespace qz

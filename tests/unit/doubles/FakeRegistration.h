@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Registration.h"
+
+namespace qz::test {
+
+class MemoryFileSystem;
+
+// Registrations as a test arranges them: each library or type library
+// answers what the test says it does (a file that does not exist does not
+// load), and every call is kept for the assertions.
+class FakeRegistration : public IRegistration {
+ public:
+  explicit FakeRegistration(MemoryFileSystem& files) : files_(files) {}
+
+  ServerCall RegisterServer(const std::string& path) override;
+  ServerCall UnregisterServer(const std::string& path) override;
+  TypeLibraryResult RegisterTypeLibrary(const std::string& path, const std::string& helpFolder) override;
+  bool AddFont(const std::string& path) override;
+  void BroadcastFontChange() override { ++fontBroadcasts; }
+  bool ReloadWallpaper() override {
+    ++wallpaperReloads;
+    return wallpaperReloadSucceeds;
+  }
+  void BroadcastSettingChange(const std::string& area) override { settingChanges.push_back(area); }
+
+  // What an existing library's call returns, by path (default Succeeded).
+  std::map<std::string, ServerCall> servers;
+  // What an existing type library file gives, by path (default Registered).
+  std::map<std::string, TypeLibraryResult> typeLibraries;
+  // Font files the system does not take.
+  std::vector<std::string> badFonts;
+  bool wallpaperReloadSucceeds = true;
+
+  std::vector<std::string> registered;    // libraries whose DllRegisterServer ran
+  std::vector<std::string> unregistered;  // libraries whose DllUnregisterServer ran
+  std::vector<std::pair<std::string, std::string>> typeLibraryCalls;  // path, help folder
+  std::vector<std::string> fonts;  // fonts added
+  int fontBroadcasts = 0;
+  int wallpaperReloads = 0;
+  std::vector<std::string> settingChanges;
+
+ private:
+  ServerCall Call(const std::string& path, std::vector<std::string>& calls);
+  MemoryFileSystem& files_;
+};
+
+}  // namespace qz::test
