@@ -2,6 +2,7 @@
 
 #include "actions/ActionFields.h"
 #include "app/ControlIds.h"
+#include "install/PathHelpers.h"
 #include "install/RunContext.h"
 #include "package/NumberText.h"
 #include "package/PathText.h"
@@ -14,15 +15,6 @@ constexpr int kFieldCount = 8;
 constexpr int kMessageFolder = 13;
 constexpr int kMessageShortcut = 16;
 constexpr unsigned kPauseMs = 200;
-constexpr std::size_t kDisplayPathLength = 70;
-
-// A long path for the file line: the two innermost folders become "..".
-std::string ShortenForDisplay(const std::string& path) {
-  if (path.size() <= kDisplayPathLength) return path;
-  std::string folder = path;
-  for (int level = 0; level < 3; ++level) folder = ExtractFileDir(folder);
-  return Concat({IncludeTrailingBackslash(folder), "..\\", ExtractFileName(path)});
-}
 
 // Lines aimed at places that the user chose to leave out on the Start-menu
 // folder page, judged on the raw line.
@@ -87,7 +79,7 @@ void CreateShortcut(const RunContext& run, const std::string& line) {
   if (link.workingFolder.empty() && run.platform.files.FileExists(link.target))
     link.workingFolder = ExtractFileDir(link.target);
 
-  run.SetFileLine(ShortenForDisplay(linkPath));
+  run.SetFileLine(ShortenDisplayPath(linkPath));
   try {
     if (!CreateFoldersFor(run, linkPath)) return;
     if (run.platform.links.Save(linkPath, link) != ShellLinkResult::Saved) {

@@ -35,8 +35,6 @@ void RunContext::Pause(unsigned milliseconds) const {
   platform.pump.Sleep(milliseconds);
 }
 
-void BroadcastEnvironmentChange(const RunContext&) {
-  // Not built yet: no window is told.
-}
+void BroadcastEnvironmentChange(const RunContext& run) { run.platform.registration.BroadcastSettingChange("Environment"); }
 
 }  // namespace qz

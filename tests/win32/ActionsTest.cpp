@@ -73,6 +73,7 @@ struct RecordingDialogs : qz::IDialogs {
 struct QuietPump : qz::IMessagePump {
   void ProcessMessages() override {}
   void Sleep(unsigned) override {}
+  void KeepAlive() override {}
 };
 
 struct MacroState : qz::IMacroState {
