@@ -334,3 +334,29 @@ TEST(InstallRun, NoFilesStillMakesTheRecordAndTheEntry) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// A library in the way of an overwrite is asked to unregister itself, and
+// given a moment, before the user is asked what to do.
+TEST(InstallRun, ALibraryInTheWayIsUnregisteredBeforeTheQuestion) {
+  for (const char* name : {"tool.DLL", "tool.ocx", "tool.txt"}) {
+    SCOPED_TRACE(name);
+    RunHarness h;
+    PayloadFile file{std::string("<InstallDir>\\") + name, "new", "Keep"};
+    file.entryName = "..\\unsafe";  // the extraction fails
+    h.Package({file});
+    const std::string path = kDir + "\\" + name;
+    h.p.files.AddFile(path, "old");
+    h.p.dialogs.onShow = [&](const test::ShownMessage&) { return mb::kIdIgnore; };
+    ASSERT_TRUE(h.Run());
+    const bool library = std::string(name) != "tool.txt";
+    EXPECT_EQ(h.p.registration.unregistered, library ? std::vector<std::string>{path} : std::vector<std::string>{});
+    EXPECT_EQ(h.p.pump.slept, library ? 300u : 0u);
+    EXPECT_EQ(h.p.dialogs.shown.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace qz
