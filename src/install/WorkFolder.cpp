@@ -7,6 +7,9 @@ namespace qz {
 
 WorkFolder::WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t seed)
     : files_(files), tempFolder_(std::move(tempFolder)), random_(seed) {
+  // As <TempDir> shows it: one trailing "\" goes, so that a temporary
+  // folder at a drive root gives "C:\QZTMPnnn".
+  if (!tempFolder_.empty() && tempFolder_.back() == '\\') tempFolder_.pop_back();
   DrawName();
 }
 

@@ -7,7 +7,8 @@ namespace qz {
 class IFileSystem;
 
 // The temporary folder into which the package's support files and the
-// scratch cabinets go: <TempDir>\QZTMP and three random digits.
+// scratch cabinets go: <TempDir>\QZTMP and three random digits (the
+// temporary folder without its trailing "\", as <TempDir> gives it).
 class WorkFolder {
  public:
   static constexpr int kMaxTries = 20;

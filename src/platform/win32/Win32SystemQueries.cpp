@@ -55,4 +55,10 @@ std::optional<OsVersion> Win32SystemQueries::Version() {
   return OsVersion{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber, info.dwPlatformId};
 }
 
+std::string Win32SystemQueries::UpperCase(std::string_view text) {
+  std::string upper(text);
+  if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+  return upper;
+}
+
 }  // namespace qz

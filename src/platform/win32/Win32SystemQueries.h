@@ -12,6 +12,7 @@ class Win32SystemQueries : public ISystem {
   std::uint16_t SystemDefaultLangId() override;
   std::string ShortDateToday() override;
   std::optional<OsVersion> Version() override;
+  std::string UpperCase(std::string_view text) override;
 };
 
 }  // namespace qz

@@ -1,5 +1,7 @@
 #include "doubles/MemoryFileSystem.h"
 
+#include "doubles/FakeRegistrySystem.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -14,6 +16,13 @@ constexpr std::uint32_t kInvalidHandle = 6;
 constexpr std::uint32_t kFileExists = 80;
 constexpr std::uint32_t kAlreadyExists = 183;
 constexpr std::uint32_t kDirNotEmpty = 145;
+constexpr std::uint32_t kSharingViolation = 32;
+
+// The share flag that lets another handle have this access.
+std::uint32_t ShareNeededFor(std::uint32_t access) {
+  return ((access & file_access::kRead) ? file_share::kRead : 0) |
+         ((access & file_access::kWrite) ? file_share::kWrite : 0);
+}
 
 std::string ParentKey(const std::string& key) {
   const auto at = key.find_last_of('\\');
@@ -74,6 +83,15 @@ bool MemoryFileSystem::ParentExists(const std::string& key) const {
   return parent.empty() || folders_.count(parent);
 }
 
+bool MemoryFileSystem::SharingAllows(const std::string& key, const OpenMode& mode) const {
+  for (const auto& [h, handle] : handles_) {
+    if (handle.key != key) continue;
+    // Each side must share what the other one does.
+    if ((ShareNeededFor(mode.access) & ~handle.share) || (ShareNeededFor(handle.access) & ~mode.share)) return false;
+  }
+  return true;
+}
+
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) {
   auto it = files_.find(Key(path));
   return it == files_.end() ? nullptr : &it->second;
@@ -86,6 +104,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
   Node* node = Find(path);
   const bool writing = mode.access & file_access::kWrite;
   if (node && writing && (node->attributes & file_attr::kReadOnly)) return Fail(kAccessDenied), kInvalidFile;
+  if (node && !SharingAllows(key, mode)) return Fail(kSharingViolation), kInvalidFile;
   switch (mode.disposition) {
     case file_disposition::kCreateNew:
       if (node) return Fail(kFileExists), kInvalidFile;
@@ -107,7 +126,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
     node->data.clear();
   }
   const FileHandle handle = nextHandle_++;
-  handles_[handle] = Handle{key, mode.access, 0};
+  handles_[handle] = Handle{key, mode.access, mode.share, 0};
   return handle;
 }
 
@@ -194,8 +213,9 @@ bool MemoryFileSystem::DeleteFile(const std::string& path) {
   if (!node) return Fail(kFileNotFound);
   if (node->attributes & file_attr::kReadOnly) return Fail(kAccessDenied);
   const std::string key = Key(path);
+  // No handle of the program shares deleting.
   for (const auto& [h, handle] : handles_)
-    if (handle.key == key) return Fail(32);  // sharing violation
+    if (handle.key == key) return Fail(kSharingViolation);
   files_.erase(key);
   return true;
 }
@@ -253,10 +273,19 @@ std::vector<DirEntry> MemoryFileSystem::List(const std::string& pattern) {
   };
   add(".", file_attr::kDirectory);
   add("..", file_attr::kDirectory);
+  const std::size_t first = entries.size();
   for (const auto& key : folders_)
     if (ParentKey(key) == folder && key != folder) add(name(names_[key]), file_attr::kDirectory);
   for (const auto& [key, node] : files_)
     if (ParentKey(key) == folder) add(name(names_[key]), node.attributes);
+  // Folders among files, in the order of their names' capitals.
+  auto capitals = [](const std::string& text) {
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(FakeSystemQueries::Upper1252(static_cast<unsigned char>(c)));
+    return std::vector<unsigned char>(upper.begin(), upper.end());
+  };
+  std::sort(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end(),
+            [&](const DirEntry& x, const DirEntry& y) { return capitals(x.name) < capitals(y.name); });
   return entries;
 }
 
