@@ -223,14 +223,18 @@ std::string TextMacros::Replace(const std::string& text, std::string_view what, 
 
 std::string TextMacros::Expand(std::string_view text) {
   std::string result(text.substr(0, kMaxTextLength));
-  for (const std::string& entry : state_.UserVariables()) {
-    const std::size_t at = entry.find('?');
-    if (at == std::string::npos || at == 0) continue;
-    try {
-      result = Replace(result, std::string_view(entry).substr(0, at), std::string_view(entry).substr(at + 1));
-    } catch (...) {
-      // The variable is passed over; the expansion goes on with the next.
+  try {
+    for (const std::string& entry : state_.UserVariables()) {
+      const std::size_t at = entry.find('?');
+      if (at == std::string::npos || at == 0) continue;
+      try {
+        result = Replace(result, std::string_view(entry).substr(0, at), std::string_view(entry).substr(at + 1));
+      } catch (...) {
+        // The variable is passed over; the expansion goes on with the next.
+      }
     }
+  } catch (...) {
+    // Without the list of user variables the built-in ones still apply.
   }
   for (std::string_view token : Tokens()) {
     try {

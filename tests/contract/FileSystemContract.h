@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/Side.h"
 #include "platform/FileSystem.h"
 
 namespace qz::contract {
@@ -43,7 +44,11 @@ inline std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
   return names;
 }
 
-inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& folder) {
+// Wine departs in two ways: a file always keeps its archive mark, and a
+// read-only file opens for writing when the host user may write it (root
+// may), so that row is Windows' alone.
+inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& folder, Side side) {
+  const std::uint32_t kept = side == Side::Wine ? file_attr::kArchive : 0;
   using namespace fs_error;
   const std::string a = folder + "\\a.txt", sub = folder + "\\Sub";
   const std::uint32_t read = file_access::kRead, write = file_access::kWrite;
@@ -93,17 +98,19 @@ inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& fo
 
   // Attributes: read-only and hidden are kept; none at all reads as normal.
   EXPECT_TRUE(files.SetAttributes(a, file_attr::kReadOnly | file_attr::kHidden));
-  EXPECT_EQ(files.GetAttributes(a), file_attr::kReadOnly | file_attr::kHidden);
+  EXPECT_EQ(files.GetAttributes(a), file_attr::kReadOnly | file_attr::kHidden | kept);
   // A read-only file opens for reading only and cannot be deleted.
-  EXPECT_EQ(files.Open(a, Mode(write, 0, file_disposition::kOpenExisting)), kInvalidFile);
-  EXPECT_EQ(files.LastError(), kAccessDenied);
+  if (side == Side::Windows) {
+    EXPECT_EQ(files.Open(a, Mode(write, 0, file_disposition::kOpenExisting)), kInvalidFile);
+    EXPECT_EQ(files.LastError(), kAccessDenied);
+  }
   EXPECT_FALSE(files.DeleteFile(a));
   EXPECT_EQ(files.LastError(), kAccessDenied);
   file = files.Open(a, Mode(read, file_share::kRead, file_disposition::kOpenExisting));
   EXPECT_NE(file, kInvalidFile);
   files.Close(file);
   EXPECT_TRUE(files.SetAttributes(a, 0));
-  EXPECT_EQ(files.GetAttributes(a), file_attr::kNormal);
+  EXPECT_EQ(files.GetAttributes(a), side == Side::Wine ? file_attr::kArchive : file_attr::kNormal);
 
   // Sharing: an open file cannot be deleted, nor opened in a way that its
   // handle does not share.

@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "contract/Side.h"
 #include "platform/Profile.h"
 
 namespace qz::contract {
-
-enum class ProfileSide { Windows, Wine };
 
 // Where the runner keeps the files of the cases.
 class ProfileFiles {
@@ -106,19 +105,21 @@ inline const std::vector<ProfileReadCase>& ProfileReadCases() {
       {"a UTF-8 byte-order mark: later sections", "\xEF\xBB\xBF[S]\r\nK=V\r\n[T]\r\nL=W\r\n", "T", "L", "W"},
       // Not established on Windows, so the builder refuses these shapes; the
       // double reads them as Wine does.
-      {"a line without \"=\" and an empty key are not listed", "[S]\r\nLonely\r\n=V\r\nK=W\r\n", "S", nullptr, "K"},
+      {"a line without \"=\" is not listed", "[S]\r\nLonely\r\nK=W\r\n", "S", nullptr, "K"},
+      {"a line with an empty key is not listed (Wine ends the list there)", "[S]\r\n=V\r\nK=W\r\n", "S", nullptr,
+       "K", true, ""},
       {"a line without \"=\" is no key", "[S]\r\nLonely\r\nK=W\r\n", "S", "Lonely", std::nullopt},
   };
   return cases;
 }
 
 inline void ProfileReadsAsWindows(IProfile& profile, ProfileFiles& files, const std::string& folder,
-                                  ProfileSide side) {
+                                  Side side) {
   int n = 0;
   for (const ProfileReadCase& c : ProfileReadCases()) {
     const std::string path = folder + "\\case" + std::to_string(n++) + ".ini";
     if (!c.missing) files.Put(path, c.file);
-    const std::optional<std::string> expected = side == ProfileSide::Wine && c.wineDeparts ? c.wine : c.windows;
+    const std::optional<std::string> expected = side == Side::Wine && c.wineDeparts ? c.wine : c.windows;
     EXPECT_EQ(ReadAnswer(profile, path, c), expected) << c.what;
   }
 }

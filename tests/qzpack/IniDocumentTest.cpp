@@ -40,7 +40,7 @@ class DocumentFiles : public qz::contract::ProfileFiles, public qz::IProfile {
 
 TEST(IniDocument, ReadsEveryShapeAsWindowsDoes) {
   DocumentFiles files;
-  qz::contract::ProfileReadsAsWindows(files, files, "C:\\Profiles", qz::contract::ProfileSide::Windows);
+  qz::contract::ProfileReadsAsWindows(files, files, "C:\\Profiles", qz::contract::Side::Windows);
 }
 
 TEST(IniDocument, ReadsValuesAsTheProfileFunctionsDo) {

@@ -9,7 +9,7 @@ namespace {
 TEST(FileSystemDouble, BehavesAsWindows) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Contract");
-  contract::FileSystemBehavesAsWindows(files, "C:\\Contract");
+  contract::FileSystemBehavesAsWindows(files, "C:\\Contract", contract::Side::Windows);
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ TEST_F(PackageLayoutTest, DamagedPackagesFail) {
       {"negative size field", std::string(1000, 'M') + "-000000005" + std::string(300000, 'c') + Digits(1000)},
       {"size field not digits", std::string(1000, 'M') + "00000abcde" + std::string(300000, 'c') + Digits(1000)},
       {"size past the end", std::string(1000, 'M') + Digits(2000000000) + std::string(300000, 'c') + Digits(1000)},
+      // N = length - S: the cabinet would end exactly one field past the file.
+      {"size one field past the end", std::string(1000, 'M') + Digits(300020) + std::string(300000, 'c') + Digits(1000)},
+      {"size one byte past the end", std::string(1000, 'M') + Digits(300011) + std::string(300000, 'c') + Digits(1000)},
   };
   for (const Case& c : cases) {
     test::MemoryFileSystem fresh;
@@ -127,6 +130,18 @@ TEST(WorkFolderTest, NamesAreTempQztmpAndThreeDigits) {
     names.insert(work.Path());
   }
   EXPECT_GT(names.size(), 100u);  // the digits vary with the seed
+}
+
+TEST(WorkFolderTest, ATemporaryFolderAtADriveRootGivesOneBackslash) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Temp");
+  for (const char* temp : {"C:\\", "C:\\Temp\\", "C:\\Temp"}) {
+    WorkFolder work(files, temp, 9);
+    const std::string expected = std::string(temp).back() == '\\' ? std::string(temp) : std::string(temp) + "\\";
+    EXPECT_EQ(work.Path().substr(0, work.Path().size() - 3), expected + "QZTMP") << temp;
+    ASSERT_TRUE(work.Create()) << temp;
+    EXPECT_TRUE(files.DirectoryExists(work.Path()));
+  }
 }
 
 TEST(WorkFolderTest, GivesUpAfterBoundedTriesWhenEveryNameIsTaken) {

@@ -25,7 +25,7 @@ TEST(ProfileDouble, ReadsAsWindows) {
   files.AddFolder("C:\\Profiles");
   test::MemoryProfile profile(files);
   MemoryProfileFiles access(files);
-  contract::ProfileReadsAsWindows(profile, access, "C:\\Profiles", contract::ProfileSide::Windows);
+  contract::ProfileReadsAsWindows(profile, access, "C:\\Profiles", contract::Side::Windows);
 }
 
 TEST(ProfileDouble, WritesAsWindows) {

@@ -7,7 +7,7 @@ namespace {
 class Win32FileSystemContract : public qzt::SandboxTest {};
 
 TEST_F(Win32FileSystemContract, BehavesAsTheContractSays) {
-  qz::contract::FileSystemBehavesAsWindows(files_, Folder("contract"));
+  qz::contract::FileSystemBehavesAsWindows(files_, Folder("contract"), qz::contract::Side::Wine);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class Win32ProfileContract : public qzt::SandboxTest {};
 TEST_F(Win32ProfileContract, ReadsAsWineDoes) {
   qz::Win32Profile profile;
   RealProfileFiles files;
-  qz::contract::ProfileReadsAsWindows(profile, files, Root(), qz::contract::ProfileSide::Wine);
+  qz::contract::ProfileReadsAsWindows(profile, files, Root(), qz::contract::Side::Wine);
 }
 
 TEST_F(Win32ProfileContract, WritesAsWindows) {
