@@ -158,23 +158,32 @@ TEST(WorkFolderTest, GivesUpAfterBoundedTriesWhenEveryNameIsTaken) {
   EXPECT_EQ(files.PathsBelow("C:\\Temp").size(), 1001u);
 }
 
-TEST(WorkFolderTest, RemoveLeavesWhatCannotBeDeletedAndSubfolders) {
+TEST(WorkFolderTest, RemoveTakesEverythingButWhatIsStillOpen) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Temp");
   WorkFolder work(files, "C:\\Temp", 5);
   ASSERT_TRUE(work.Create());
   files.AddFile(work.Path() + "\\a.txt", "a");
-  files.AddFile(work.Path() + "\\locked.txt", "r", file_attr::kReadOnly);
+  files.AddFile(work.Path() + "\\setup.ini", "r", file_attr::kReadOnly | file_attr::kHidden);
+  files.AddFile(work.Path() + "\\sub\\deep\\x.txt", "d", file_attr::kReadOnly);
   work.Remove();
-  EXPECT_FALSE(files.FileExists(work.Path() + "\\a.txt"));
-  EXPECT_TRUE(files.FileExists(work.Path() + "\\locked.txt"));
-  EXPECT_TRUE(files.DirectoryExists(work.Path()));
+  EXPECT_FALSE(files.Has(work.Path()));
+  EXPECT_FALSE(work.Created());
 
   WorkFolder other(files, "C:\\Temp", 6);
   ASSERT_TRUE(other.Create());
-  files.AddFile(other.Path() + "\\sub\\deep.txt", "d");
+  files.AddFile(other.Path() + "\\open.txt", "o");
+  files.AddFile(other.Path() + "\\gone.txt", "g");
+  const FileHandle open = files.Open(other.Path() + "\\open.txt",
+                                     OpenMode{file_access::kRead, file_share::kRead, file_disposition::kOpenExisting, 0});
   other.Remove();
-  EXPECT_TRUE(files.FileExists(other.Path() + "\\sub\\deep.txt"));
+  EXPECT_TRUE(files.FileExists(other.Path() + "\\open.txt"));
+  EXPECT_FALSE(files.FileExists(other.Path() + "\\gone.txt"));
+  EXPECT_TRUE(other.Created());
+  files.Close(open);
+  other.Remove();
+  EXPECT_FALSE(files.Has(other.Path()));
+  EXPECT_EQ(files.PathsBelow("C:\\Temp"), std::set<std::string>{"c:\\temp"});
 }
 
 }  // namespace

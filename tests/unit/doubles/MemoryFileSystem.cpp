@@ -42,9 +42,10 @@ std::string MemoryFileSystem::Key(const std::string& path) {
 
 void MemoryFileSystem::AddFolder(const std::string& path) {
   std::string key = Key(path);
+  // Each folder on the way keeps its own part of the path as its name.
   while (!key.empty() && !folders_.count(key)) {
     folders_.insert(key);
-    names_[key] = path;
+    names_[key] = path.substr(0, key.size());
     key = ParentKey(key);
   }
 }
