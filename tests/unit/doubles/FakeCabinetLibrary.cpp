@@ -135,8 +135,14 @@ bool FakeCabinetLibrary::Copy(FdiContext, const std::string& cabinetName, const 
     const std::intptr_t handle = notify(fdintCOPY_FILE, n);
     if (handle == -1) return Fail(FDIERROR_USER_ABORT);
     if (handle == 0) continue;
+    // On a failure from here on the library closes the file it was writing,
+    // as the real one does through its close callback.
+    auto failOpen = [&](int code) {
+      files_.Close(handle);
+      return Fail(code);
+    };
     if (files_.Write(handle, data.data(), static_cast<std::uint32_t>(data.size())) != static_cast<int>(data.size()))
-      return Fail(FDIERROR_TARGET_FILE);
+      return failOpen(FDIERROR_TARGET_FILE);
     if (*kind == FakeEntry::ContinuesIntoNext) {
       FdiNotification more;
       std::snprintf(nextName, sizeof nextName, "%s", next.c_str());
@@ -144,15 +150,15 @@ bool FakeCabinetLibrary::Copy(FdiContext, const std::string& cabinetName, const 
       more.psz2 = const_cast<char*>("");
       more.psz3 = folder;
       more.fdie = files_.FileExists(cabinetFolder + next) ? FDIERROR_NONE : FDIERROR_CABINET_NOT_FOUND;
-      if (notify(fdintNEXT_CABINET, more) == -1) return Fail(FDIERROR_USER_ABORT);
+      if (notify(fdintNEXT_CABINET, more) == -1) return failOpen(FDIERROR_USER_ABORT);
       // The library copies the path up to its terminating NUL, which must
       // lie inside the buffer; nothing may have been written beyond it.
       if (!std::memchr(folder, '\0', kFdiNextCabinetPathSize) ||
           std::any_of(folder + kFdiNextCabinetPathSize, folder + sizeof folder, [](char c) { return c != kGuard; })) {
         ++bufferOverruns;
-        return Fail(FDIERROR_WRONG_CABINET);
+        return failOpen(FDIERROR_WRONG_CABINET);
       }
-      if (!files_.FileExists(std::string(folder) + next)) return Fail(FDIERROR_CABINET_NOT_FOUND);
+      if (!files_.FileExists(std::string(folder) + next)) return failOpen(FDIERROR_CABINET_NOT_FOUND);
     }
     // The run-after-extraction mark travels in cb, as the library sends it.
     n.cb = (*attributes & kExecuteAttribute) ? 1 : 0;
