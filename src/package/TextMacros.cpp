@@ -1,7 +1,5 @@
 #include "package/TextMacros.h"
 
-#include <cctype>
-
 #include "app/ControlIds.h"
 #include "package/IniFile.h"
 #include "package/PathText.h"

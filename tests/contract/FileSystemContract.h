@@ -87,6 +87,14 @@ inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& fo
   EXPECT_EQ(std::string(buffer, 4), std::string("he\0\0", 4));
   EXPECT_TRUE(files.Close(file));
 
+  // Paths as Windows reads them: "/", "." and trailing dots; a folder is no
+  // file to write.
+  ASSERT_NE(MakeFile(files, folder + "/Sub/./dots.txt..", "d"), kInvalidFile);
+  EXPECT_TRUE(files.FileExists(sub + "\\dots.txt"));
+  EXPECT_TRUE(files.DeleteFile(folder + "\\Sub\\..\\Sub\\dots.txt"));
+  EXPECT_EQ(files.Open(sub + "\\.", Mode(write, 0, file_disposition::kCreateAlways)), kInvalidFile);
+  EXPECT_EQ(files.LastError(), kAccessDenied);
+
   // Opening: what must or must not exist.
   EXPECT_EQ(files.Open(a, Mode(write, 0, file_disposition::kCreateNew)), kInvalidFile);
   EXPECT_EQ(files.LastError(), kFileExists);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace qz::test {
 
@@ -32,10 +33,31 @@ std::string ParentKey(const std::string& key) {
 
 MemoryFileSystem::MemoryFileSystem() { AddFolder("C:\\"); }
 
+std::string MemoryFileSystem::Normalized(const std::string& path) {
+  // As Windows reads a path: "/" is "\", "." components go, ".." takes the
+  // one before it away, a component loses its trailing dots and blanks,
+  // and doubled or trailing separators count once.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (parts.size() > 1) parts.pop_back();
+    } else if (part != ".") {
+      while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+      if (!part.empty()) parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += (result.empty() ? "" : "\\") + part;
+  return result;
+}
+
 std::string MemoryFileSystem::Key(const std::string& path) {
-  std::string key = path;
-  std::replace(key.begin(), key.end(), '/', '\\');
-  while (key.size() > 2 && key.back() == '\\') key.pop_back();
+  std::string key = Normalized(path);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
@@ -45,7 +67,7 @@ void MemoryFileSystem::AddFolder(const std::string& path) {
   // Each folder on the way keeps its own part of the path as its name.
   while (!key.empty() && !folders_.count(key)) {
     folders_.insert(key);
-    names_[key] = path.substr(0, key.size());
+    names_[key] = Normalized(path).substr(0, key.size());
     key = ParentKey(key);
   }
 }
@@ -54,7 +76,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string data, std::u
   const std::string key = Key(path);
   AddFolder(ParentKey(key));
   files_[key] = Node{std::move(data), attributes, 0, 0};
-  names_[key] = path;
+  names_[key] = Normalized(path);
 }
 
 bool MemoryFileSystem::Has(const std::string& path) const {
@@ -118,7 +140,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
   }
   if (!node) {
     files_[key] = Node{};
-    names_[key] = path;
+    names_[key] = Normalized(path);
     node = &files_[key];
     node->attributes = mode.flagsAndAttributes & 0xFFFF & ~file_attr::kNormal;
     if (!node->attributes) node->attributes = file_attr::kArchive;
@@ -197,7 +219,7 @@ bool MemoryFileSystem::CreateDirectory(const std::string& path) {
   if (folders_.count(key) || files_.count(key)) return Fail(kAlreadyExists);
   if (!ParentExists(key)) return Fail(kPathNotFound);
   folders_.insert(key);
-  names_[key] = path;
+  names_[key] = Normalized(path);
   return true;
 }
 

@@ -66,6 +66,7 @@ class MemoryFileSystem : public IFileSystem {
     std::uint32_t share;
     std::int64_t position = 0;
   };
+  static std::string Normalized(const std::string& path);
   static std::string Key(const std::string& path);
   bool ParentExists(const std::string& key) const;
   bool SharingAllows(const std::string& key, const OpenMode& mode) const;
