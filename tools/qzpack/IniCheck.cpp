@@ -147,7 +147,7 @@ void CheckSections(const IniDocument& ini, std::vector<IniFinding>& findings) {
       findings.push_back({i + 1, "the key names of [" + header.name + "] up to here take " + std::to_string(listBytes) +
                                      " bytes, but the setup program lists a section's keys through " +
                                      std::to_string(kKeyListBuffer) + ", so this key and the ones after it are lost; "
-                                     "split the lines into fewer, or use shorter key names"});
+                                     "give the section fewer lines"});
       listReported = true;
     }
   }
