@@ -7,6 +7,9 @@ namespace qz {
 
 WorkFolder::WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t seed)
     : files_(files), tempFolder_(std::move(tempFolder)), random_(seed) {
+  // As <TempDir> shows it: one trailing "\" goes, so that a temporary
+  // folder at a drive root gives "C:\QZTMPnnn".
+  if (!tempFolder_.empty() && tempFolder_.back() == '\\') tempFolder_.pop_back();
   DrawName();
 }
 
@@ -34,11 +37,27 @@ bool WorkFolder::Create() {
 
 void WorkFolder::Remove() {
   if (!created_) return;
-  for (const DirEntry& entry : files_.List(JoinPath({path_, "*.*"}))) {
-    if (entry.attributes & file_attr::kDirectory) continue;
-    files_.DeleteFile(JoinPath({path_, entry.name}));
+  RemoveTree(path_);
+  if (!files_.DirectoryExists(path_)) created_ = false;
+}
+
+void WorkFolder::RemoveTree(const std::string& folder) {
+  constexpr std::uint32_t kReparsePoint = 0x400;
+  for (const DirEntry& entry : files_.List(JoinPath({folder, "*.*"}))) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = JoinPath({folder, entry.name});
+    if (entry.attributes & file_attr::kDirectory) {
+      // A link is removed, never followed.
+      if (!(entry.attributes & kReparsePoint)) RemoveTree(path);
+      files_.RemoveDirectory(path);
+    } else if (!files_.DeleteFile(path) && (entry.attributes & file_attr::kReadOnly)) {
+      // The folder is the program's own: a read-only mark from a cabinet
+      // does not keep a file in it.
+      files_.SetAttributes(path, entry.attributes & ~file_attr::kReadOnly);
+      files_.DeleteFile(path);
+    }
   }
-  if (files_.DirectoryExists(path_) && files_.RemoveDirectory(path_)) created_ = false;
+  files_.RemoveDirectory(folder);
 }
 
 }  // namespace qz

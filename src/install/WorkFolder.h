@@ -7,7 +7,8 @@ namespace qz {
 class IFileSystem;
 
 // The temporary folder into which the package's support files and the
-// scratch cabinets go: <TempDir>\QZTMP and three random digits.
+// scratch cabinets go: <TempDir>\QZTMP and three random digits (the
+// temporary folder without its trailing "\", as <TempDir> gives it).
 class WorkFolder {
  public:
   static constexpr int kMaxTries = 20;
@@ -22,13 +23,16 @@ class WorkFolder {
   // used or touched: new digits are drawn, up to kMaxTries names in all.
   bool Create();
 
-  // Deletes the files in the folder (not its subfolders) and the folder
-  // itself if it is empty then; what cannot be deleted stays, silently.
-  // Only a folder this object created is touched.
+  // Deletes the folder with everything in it: its files (read-only ones
+  // too, since all of them came from the package), its subfolders (links
+  // removed, not followed). What cannot be deleted (a file still open)
+  // stays, silently, with the folders above it. Only a folder this object
+  // created is touched.
   void Remove();
 
  private:
   void DrawName();
+  void RemoveTree(const std::string& folder);
 
   IFileSystem& files_;
   std::string tempFolder_;

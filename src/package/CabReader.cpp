@@ -260,10 +260,12 @@ std::intptr_t TSTCabReader::NextCabinet(FdiNotification& n) {
     std::string cabPath = Str(n.psz3);
     bool abort = false;
     OnNextCabinet(*this, Str(n.psz1), Str(n.psz2), cabPath, n.fdie, abort);
-    if (abort) {
+    // The library's buffer holds the path and its terminating NUL; a path
+    // that does not fit is refused rather than cut into another one.
+    const std::string path = IncludeTrailingBackslash(cabPath);
+    if (abort || path.size() >= kFdiNextCabinetPathSize) {
       result = -1;
     } else {
-      const std::string path = IncludeTrailingBackslash(cabPath).substr(0, kFdiNextCabinetPathSize - 1);
       if (n.psz3) std::memcpy(n.psz3, path.c_str(), path.size() + 1);
       result = 0;
     }

@@ -6,7 +6,9 @@ namespace qz {
 
 namespace {
 
-bool IsDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
+// Windows takes "/" for "\" in a path: both separate folders.
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsDelimiter(char c) { return IsSeparator(c) || c == ':'; }
 
 std::size_t LastDelimiter(std::string_view path) {
   for (std::size_t i = path.size(); i > 0; --i)
@@ -26,8 +28,8 @@ std::string JoinPath(std::initializer_list<std::string_view> parts) {
       result = part;
       continue;
     }
-    const bool endsWith = result.back() == '\\';
-    const bool beginsWith = part.front() == '\\';
+    const bool endsWith = IsSeparator(result.back());
+    const bool beginsWith = IsSeparator(part.front());
     if (endsWith && beginsWith)
       part.remove_prefix(1);
     else if (!endsWith && !beginsWith)
@@ -39,7 +41,7 @@ std::string JoinPath(std::initializer_list<std::string_view> parts) {
 
 std::string IncludeTrailingBackslash(std::string_view path) {
   std::string result(path);
-  if (result.empty() || result.back() != '\\') result += '\\';
+  if (result.empty() || !IsSeparator(result.back())) result += '\\';
   return result;
 }
 
@@ -52,7 +54,7 @@ std::string ExtractFileDir(std::string_view path) {
   std::size_t at = LastDelimiter(path);
   if (at == std::string_view::npos) return {};
   // Keep the "\" of a drive root ("C:\file" gives "C:\").
-  if (at > 0 && path[at] == '\\' && path[at - 1] != ':' && !IsDelimiter(path[at - 1]))
+  if (at > 0 && IsSeparator(path[at]) && path[at - 1] != ':' && !IsDelimiter(path[at - 1]))
     return std::string(path.substr(0, at));
   return std::string(path.substr(0, at + 1));
 }
@@ -71,7 +73,7 @@ bool SameText(std::string_view a, std::string_view b) {
 
 bool ForceDirectories(IFileSystem& files, const std::string& path) {
   std::string dir = path;
-  while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+  while (dir.size() > 3 && IsSeparator(dir.back())) dir.pop_back();
   if (dir.empty() || files.DirectoryExists(dir)) return true;
   const std::string parent = ExtractFileDir(dir);
   if (parent != dir && !parent.empty() && !ForceDirectories(files, parent)) return false;

@@ -7,9 +7,12 @@ namespace qz {
 
 class IFileSystem;
 
-// Joins path parts with one "\" between them: empty parts are skipped, the
-// first non-empty part is taken as it is, and where both sides of a joint
-// have a "\" one is dropped.
+// Paths are split at "\" and at "/" alike, as Windows does; what this
+// unit adds is a "\".
+//
+// Joins path parts with one separator between them: empty parts are
+// skipped, the first non-empty part is taken as it is, and where both sides
+// of a joint have a separator one is dropped.
 std::string JoinPath(std::initializer_list<std::string_view> parts);
 
 std::string IncludeTrailingBackslash(std::string_view path);

@@ -1,7 +1,5 @@
 #include "package/TextMacros.h"
 
-#include <cctype>
-
 #include "app/ControlIds.h"
 #include "package/IniFile.h"
 #include "package/PathText.h"
@@ -11,13 +9,15 @@ namespace qz {
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string UpperCase(std::string_view text) {
+std::string AsciiUpperCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result) c = Upper(c);
+  for (char& c : result) c = AsciiUpper(c);
   return result;
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string StripOneTrailingBackslash(std::string value) {
   if (!value.empty() && value.back() == '\\') value.pop_back();
@@ -28,22 +28,45 @@ std::string StripOneTrailingBackslash(std::string value) {
   throw EFormatError("Format '" + std::string(text) + "' invalid or incompatible with argument");
 }
 
+// Appends as much of `part` as the length bound leaves room for.
+void AppendBounded(std::string& out, std::string_view part) {
+  if (out.size() < kMaxTextLength) out.append(part.substr(0, kMaxTextLength - out.size()));
+}
+
+// Every occurrence of upperWhat in upperText (the upper-cased text, of the
+// same length) replaced by `with`, the text around it kept as written.
+std::string ReplaceFound(std::string_view text, std::string_view upperText, std::string_view upperWhat,
+                         std::string_view with) {
+  if (upperWhat.empty()) return std::string(text.substr(0, kMaxTextLength));
+  std::string result;
+  std::size_t from = 0;
+  for (std::size_t at; result.size() < kMaxTextLength && (at = upperText.find(upperWhat, from)) != std::string::npos;
+       from = at + upperWhat.size()) {
+    AppendBounded(result, text.substr(from, at - from));
+    AppendBounded(result, with);
+  }
+  AppendBounded(result, text.substr(from));
+  return result;
+}
+
+// A width or precision of a conversion; larger than any text the program
+// makes is refused.
+std::size_t ReadCount(std::string_view text, std::size_t& i) {
+  std::size_t value = 0;
+  while (i < text.size() && IsDigit(text[i])) {
+    value = value * 10 + static_cast<std::size_t>(text[i++] - '0');
+    if (value > kMaxTextLength) InvalidFormat(text);
+  }
+  return value;
+}
+
 constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kCurrentVersionKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
 }  // namespace
 
 std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with) {
-  if (what.empty()) return std::string(text);
-  const std::string upperText = UpperCase(text), upperWhat = UpperCase(what);
-  std::string result;
-  std::size_t from = 0;
-  for (std::size_t at; (at = upperText.find(upperWhat, from)) != std::string::npos; from = at + what.size()) {
-    result.append(text.substr(from, at - from));
-    result.append(with);
-  }
-  result.append(text.substr(from));
-  return result;
+  return ReplaceFound(text, AsciiUpperCase(text), AsciiUpperCase(what), with);
 }
 
 std::string FormatMessage(std::string_view text, std::string_view argument) {
@@ -51,17 +74,17 @@ std::string FormatMessage(std::string_view text, std::string_view argument) {
   bool argumentUsed = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
-      result += text[i];
+      if (result.size() < kMaxTextLength) result += text[i];
       continue;
     }
     if (++i >= text.size()) InvalidFormat(text);
     if (text[i] == '%') {
-      result += '%';
+      AppendBounded(result, "%");
       continue;
     }
     // %[index:][-][width][.precision]s, with the one argument at index 0
     const std::size_t start = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
     bool indexed = false;
     if (i < text.size() && text[i] == ':') {
       if (i == start || text.substr(start, i - start).find_first_not_of('0') != std::string_view::npos)
@@ -76,20 +99,19 @@ std::string FormatMessage(std::string_view text, std::string_view argument) {
       leftAlign = true;
       ++i;
     }
-    std::size_t width = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) width = width * 10 + (text[i++] - '0');
+    const std::size_t width = ReadCount(text, i);
     std::size_t precision = std::string_view::npos;
     if (i < text.size() && text[i] == '.') {
-      precision = 0;
       ++i;
-      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-        precision = precision * 10 + (text[i++] - '0');
+      precision = ReadCount(text, i);
     }
-    if (i >= text.size() || Upper(text[i]) != 'S' || (argumentUsed && !indexed)) InvalidFormat(text);
+    if (i >= text.size() || AsciiUpper(text[i]) != 'S' || (argumentUsed && !indexed)) InvalidFormat(text);
     argumentUsed = true;
-    std::string value(argument.substr(0, precision));
-    if (value.size() < width) value.insert(leftAlign ? value.size() : 0, width - value.size(), ' ');
-    result += value;
+    const std::string_view value = argument.substr(0, precision);
+    const std::size_t padding = value.size() < width ? width - value.size() : 0;
+    if (!leftAlign) AppendBounded(result, std::string(padding, ' '));
+    AppendBounded(result, value);
+    if (leftAlign) AppendBounded(result, std::string(padding, ' '));
   }
   return ReplaceAllNoCase(result, "<#>", "\r\n");
 }
@@ -119,8 +141,8 @@ std::string TextMacros::ShellFoldersValue(RegistryRoot root, const char* value) 
 std::string TextMacros::Resolve(std::string_view variable) { return StripOneTrailingBackslash(ResolveRaw(variable)); }
 
 std::string TextMacros::ResolveRaw(std::string_view variable) {
-  const std::string v = UpperCase(variable);
-  auto is = [&](const char* token) { return v == UpperCase(token); };
+  const std::string v = platform_.system.UpperCase(variable);
+  auto is = [&](const char* token) { return v == AsciiUpperCase(token); };
   auto config = [&](std::string (SetupConfig::*read)() const) {
     const SetupConfig* c = state_.Config();
     return c ? (c->*read)() : std::string();
@@ -192,22 +214,39 @@ std::string TextMacros::ResolveRaw(std::string_view variable) {
   return {};
 }
 
+std::string TextMacros::Replace(const std::string& text, std::string_view what, std::string_view with) {
+  ISystem& system = platform_.system;
+  return ReplaceFound(text, system.UpperCase(text), system.UpperCase(what), with);
+}
+
 std::string TextMacros::Expand(std::string_view text) {
-  std::string result(text);
-  for (const std::string& entry : state_.UserVariables()) {
-    const std::size_t at = entry.find('?');
-    if (at == std::string::npos || at == 0) continue;
-    result = ReplaceAllNoCase(result, std::string_view(entry).substr(0, at), std::string_view(entry).substr(at + 1));
+  std::string result(text.substr(0, kMaxTextLength));
+  try {
+    for (const std::string& entry : state_.UserVariables()) {
+      const std::size_t at = entry.find('?');
+      if (at == std::string::npos || at == 0) continue;
+      try {
+        result = Replace(result, std::string_view(entry).substr(0, at), std::string_view(entry).substr(at + 1));
+      } catch (...) {
+        // The variable is passed over; the expansion goes on with the next.
+      }
+    }
+  } catch (...) {
+    // Without the list of user variables the built-in ones still apply.
   }
   for (std::string_view token : Tokens()) {
-    if (UpperCase(result).find(UpperCase(token)) == std::string::npos) continue;
     try {
-      result = ReplaceAllNoCase(result, token, Resolve(token));
-    } catch (const std::exception&) {
+      if (platform_.system.UpperCase(result).find(AsciiUpperCase(token)) == std::string::npos) continue;
+      result = Replace(result, token, Resolve(token));
+    } catch (...) {
       // The token stays; the expansion goes on with the next one.
     }
   }
-  return ReplaceAllNoCase(result, "<#>", "\r\n");
+  try {
+    return Replace(result, "<#>", "\r\n");
+  } catch (...) {
+    return result;
+  }
 }
 
 }  // namespace qz

@@ -31,12 +31,19 @@ class EFormatError : public Error {
   using Error::Error;
 };
 
+// The longest text that an expansion or a formatted message yields: what
+// would grow beyond it is cut there, so that no package can make one text
+// take more than a few times this much memory.
+inline constexpr std::size_t kMaxTextLength = 32767;
+
 // Puts one argument into a message: "%s" takes it, "%%" is a percent sign,
-// and every "<#>" becomes a line break. A second conversion, or one that
-// does not take a string, throws EFormatError.
+// and every "<#>" becomes a line break; the result is cut at
+// kMaxTextLength. A second conversion, one that does not take a string, or
+// a width or precision above kMaxTextLength throws EFormatError.
 std::string FormatMessage(std::string_view text, std::string_view argument);
 
-// Replaces every occurrence of a text, compared without regard to case.
+// Replaces every occurrence of a text, compared without regard to case
+// (ASCII letters only: for marks such as "<#>").
 std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with);
 
 // The variables of configured texts and their expansion.
@@ -51,11 +58,16 @@ class TextMacros {
   // an unknown name.
   std::string Resolve(std::string_view variable);
   // User variables first, then the built-in ones in table order (each
-  // resolved only when it occurs), then "<#>" as line breaks.
+  // resolved only when it occurs), then "<#>" as line breaks. Names are
+  // compared through the system's upper-casing. The text never grows past
+  // kMaxTextLength (the rest is cut), and no exception leaves it: a step
+  // that fails leaves the text as it was before that step.
   std::string Expand(std::string_view text);
 
  private:
   std::string ResolveRaw(std::string_view variable);
+  // Every occurrence of `what` in `text` (without regard to case) replaced.
+  std::string Replace(const std::string& text, std::string_view what, std::string_view with);
   std::string ShellFolder(int csidl);
   std::string ShellFoldersValue(RegistryRoot root, const char* value);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Dialogs.h"
 
@@ -57,6 +58,11 @@ class ISystem {
   virtual std::optional<OsVersion> Version() = 0;
   // Today's local date.
   virtual CalendarDate LocalDate() = 0;
+  // The text upper-cased as the system upper-cases ANSI text in the user's
+  // code page (CharUpperBuffA): every byte keeps its place, and a letter
+  // whose capital the code page lacks stays as it is. Texts compared
+  // "without regard to case" are compared through it.
+  virtual std::string UpperCase(std::string_view text) = 0;
 };
 
 }  // namespace qz

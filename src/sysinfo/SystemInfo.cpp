@@ -27,22 +27,6 @@ void AppendHex4(std::string& text, std::uint16_t value) {
   for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
 }
 
-// Upper-casing of the ANSI code page for the process-name comparison:
-// ASCII letters, and the accented letters that the Western and the Central
-// and Eastern European code pages keep 0x20 above their capitals.
-unsigned char AnsiUpper(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-  return c;
-}
-
-bool AnsiSameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AnsiUpper(static_cast<unsigned char>(a[i])) != AnsiUpper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 bool HasEnabledGroup(const std::vector<TokenGroup>& groups, const SidBytes& sid) {
   constexpr std::uint32_t kMask = group_attribute::kEnabled | group_attribute::kUseForDenyOnly;
   for (const TokenGroup& group : groups)
@@ -139,9 +123,10 @@ std::int32_t FindProcess(ISystem& system, IProcessQueries& processes, const std:
   // Windows 9x reports full paths, NT the file name alone.
   const std::optional<OsVersion> version = system.Version();
   const bool fullPaths = version && version->platformId == kPlatformWindows9x;
-  const std::string wanted = fullPaths ? exeName : ExtractFileName(exeName);
+  // Compared without regard to case, as the system upper-cases ANSI text.
+  const std::string wanted = system.UpperCase(fullPaths ? exeName : ExtractFileName(exeName));
   for (const ProcessEntry& process : *snapshot)
-    if (AnsiSameText(process.exeName, wanted)) return static_cast<std::int32_t>(process.id);
+    if (system.UpperCase(process.exeName) == wanted) return static_cast<std::int32_t>(process.id);
   return -1;
 }
 

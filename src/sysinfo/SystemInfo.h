@@ -71,7 +71,8 @@ bool IsGroupMember(ISystem& system, ISecurity& security, std::uint32_t rid);
 bool IsAdmin(ISystem& system, ISecurity& security);
 
 // The id of the first process whose executable matches (without regard to
-// case), or -1. On NT only the file-name part of the argument is compared.
+// case, as the system upper-cases ANSI text), or -1. On NT only the
+// file-name part of the argument is compared.
 std::int32_t FindProcess(ISystem& system, IProcessQueries& processes, const std::string& exeName);
 bool IsProcessRunning(ISystem& system, IProcessQueries& processes, const std::string& exeName);
 

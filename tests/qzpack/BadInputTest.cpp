@@ -28,6 +28,8 @@ void GoodProject(const TempDir& dir) {
   fs::create_directories(dir / "out");
 }
 
+void SetupIni(const TempDir& dir, const std::string& text) { WriteFile(dir / "project" / "setup.ini", text); }
+
 void FilesLine(const TempDir& dir, const std::string& line) {
   WriteFile(dir / "project" / "setup.ini", "[Setup]\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n" + line + "\r\n");
 }
@@ -66,6 +68,49 @@ TEST(QzpackBadInput, RefusesWithOneMessageAndLeavesNoOutput) {
       {"stub of 2 GiB", [](const TempDir& d) { fs::resize_file(d / "stub.exe", std::uintmax_t{1} << 31); },
        {"2 GiB", "stub.exe"}},
       {"output folder missing", [](const TempDir&) {}, {"no-such-folder"}, "project", "stub.exe", "no-such-folder"},
+      // What the setup program would read otherwise than written, or
+      // otherwise on Windows than under Wine.
+      {"[Files] key 1 in a second [Files] section", [](const TempDir& d) {
+         SetupIni(d, "[Setup]\r\nDisableUpdate=0\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n"
+                     "2=<InstallDir>\\c.txt?a.txt?Overwrite?Yes\r\n[Files]\r\n1=<InstallDir>\\b.txt?a.txt?Overwrite?Yes\r\n");
+       }, {"setup.ini\" line 7", "second [Files] section (line 6)", "first one (line 3)", "move the keys"}},
+      {"FilesCount in a second [Setup] section", [](const TempDir& d) {
+         SetupIni(d, "[Setup]\r\nDisableUpdate=0\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n"
+                     "[setup]\r\nFilesCount=1\r\n");
+       }, {"line 6", "FilesCount", "second [setup] section"}},
+      {"UTF-8 byte-order mark in setup.ini", [](const TempDir& d) {
+         SetupIni(d, "\xEF\xBB\xBF[Setup]\r\nDisableUpdate=0\r\n");
+       }, {"setup.ini\" line 1", "byte-order mark", "without a byte-order mark"}},
+      {"UTF-8 byte-order mark in a language file", [](const TempDir& d) {
+         WriteFile(d / "project" / "Deutsch.lng", "\xEF\xBB\xBF[Info]\r\nid=1031\r\n");
+       }, {"Deutsch.lng\" line 1", "byte-order mark"}},
+      {"UTF-16 setup.ini", [](const TempDir& d) {
+         SetupIni(d, std::string("\xFF\xFE[\0S\0]\0", 8));
+       }, {"setup.ini", "UTF-16", "ANSI"}},
+      {"header without \"]\"", [](const TempDir& d) { SetupIni(d, "[Setup]\r\nDisableUpdate=0\r\n[Files\r\n"); },
+       {"line 3", "[Files", "no closing \"]\""}},
+      {"header with a second \"]\"", [](const TempDir& d) {
+         SetupIni(d, "[Setup] ; see [docs]\r\nDisableUpdate=0\r\n");
+       }, {"line 1", "second \"]\""}},
+      {"line that is no key", [](const TempDir& d) { SetupIni(d, "[Setup]\r\nDisableUpdate\r\n"); },
+       {"line 2", "\"DisableUpdate\" is neither"}},
+      {"empty key name", [](const TempDir& d) { SetupIni(d, "[Setup]\r\nDisableUpdate=0\r\n = 1\r\n"); },
+       {"line 3", "no key name"}},
+      {"key given twice", [](const TempDir& d) {
+         SetupIni(d, "[Setup]\r\nDisableUpdate=0\r\n[Shortcuts]\r\n0=a\r\n 0 =b\r\n");
+       }, {"line 5", "the key 0 is given a second time in [Shortcuts] (first on line 4)"}},
+      {"carriage return that ends no line", [](const TempDir& d) { SetupIni(d, "[Setup]\rDisableUpdate=0\r\n"); },
+       {"line 1", "carriage return"}},
+      {"NUL byte", [](const TempDir& d) { SetupIni(d, std::string("[Setup]\r\nAppName=a\0b\r\n", 22)); },
+       {"line 2", "NUL"}},
+      {"value longer than the setup program reads, outside [Files]", [](const TempDir& d) {
+         SetupIni(d, "[Setup]\r\nDisableUpdate=0\r\nAppName=" + std::string(3000, 'n') + "\r\n");
+       }, {"line 3", "[Setup] AppName", "3000", "2047"}},
+      {"key names longer than the list buffer", [](const TempDir& d) {
+         std::string ini = "[Setup]\r\nDisableUpdate=0\r\n[Registry]\r\n";
+         for (int i = 0; i < 3000; ++i) ini += std::to_string(100000 + i) + "=x\r\n";
+         SetupIni(d, ini);
+       }, {"line 2344", "[Registry]", "16384"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

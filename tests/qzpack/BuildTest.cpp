@@ -32,7 +32,7 @@ std::string Binary(std::size_t size) {
   return bytes;
 }
 
-// The author's setup.ini: CR LF line breaks, a comment, a [Files] line with
+// The author's setup.ini: CR LF line breaks, comments, a [Files] line with
 // an empty value in the middle, blanks around a key and fields (a trailing
 // blank of the destination is not part of the file name, as on Windows), a
 // backslash and a slash in source paths, an extra fifth field, an empty
@@ -50,6 +50,7 @@ const std::string kProjectIni =
     "3=<InstallDir>\\empty.dat?empty.dat?Ask?Yes?extra\r\n"
     "\r\n"
     "[Shortcuts]\r\n"
+    "  ; the only shortcut\r\n"
     "0=<ProgramGroup>\\Demo*?<InstallDir>\\app.exe\r\n";
 
 const std::string kApp = Binary(70000);
@@ -111,12 +112,12 @@ TEST(QzpackBuild, LayoutPackedSetupIniAndCabinetsForStubsOfEveryLength) {
     EXPECT_EQ(support.files.at("qzheader.bmp"), AssetBytes("qzheader.bmp"));
 
     // The packed setup.ini is the author's, byte for byte, with the cabinet
-    // sizes in field 2 and FilesCount/FilesSize added to [Setup].
+    // sizes in field 2, FilesCount/FilesSize added to [Setup] and the
+    // comment lines (which Windows and Wine read differently) left out.
     const std::string ini = support.files.at("setup.ini");
     std::vector<std::string> sizes;
     for (const Payload& p : payloads) sizes.push_back(Field2OfLine(ini, p.linePrefix));
     const std::string expectedIni =
-        "; demo project\r\n"
         "[Setup]\r\n"
         "AppName=Demo\r\n"
         "AppVersion=1.0\r\n"
@@ -188,15 +189,14 @@ TEST(QzpackBuild, AddsDefaultAssetsOnlyWhereTheProjectHasNone) {
 
 TEST(QzpackBuild, KeepsTheAuthorsFilesCountAndFilesSizeAndReadsNamesWithoutRegardToCase) {
   TempDir dir;
-  // Lower-case section and key names; a duplicate key (the first wins);
-  // a line beyond FilesCount, which the setup program never reads.
+  // Lower-case section and key names; a line beyond FilesCount, which the
+  // setup program never reads.
   WriteFile(dir / "project" / "setup.ini",
             "[setup]\n"
             "filescount = 2\n"
             "FILESSIZE=999\n"
             "[FILES]\n"
             "1=<InstallDir>\\b.txt?b.txt?Overwrite?Yes\n"
-            "1=<InstallDir>\\ignored.txt?missing.txt?Overwrite?Yes\n"
             "2=<InstallDir>\\c.txt?missing-too.txt?Overwrite?Yes");
   WriteFile(dir / "project" / "b.txt", "bbb");
   WriteFile(dir / "stub.exe", Stub(100));
@@ -215,10 +215,47 @@ TEST(QzpackBuild, KeepsTheAuthorsFilesCountAndFilesSizeAndReadsNamesWithoutRegar
             "FILESSIZE=999\n"
             "[FILES]\n"
             "1=<InstallDir>\\b.txt?" + std::to_string(cabinetSize) + "?Overwrite?Yes\n"
-            "1=<InstallDir>\\ignored.txt?missing.txt?Overwrite?Yes\n"
             "2=<InstallDir>\\c.txt?missing-too.txt?Overwrite?Yes");
   const OpenedCabinet cabinet = OpenCabinet(package.substr(kFirstGuess + 10 + n, cabinetSize));
   EXPECT_EQ(cabinet.files.at("b.txt"), "bbb");
+}
+
+TEST(QzpackBuild, WarnsAboutWhatIsLegalButLikelyAMistake) {
+  struct Case {
+    const char* what;
+    std::string ini;
+    std::vector<std::string> warnings;  // each in the messages; none at all when empty
+  };
+  const std::vector<Case> cases = {
+      {"DisableUpdate missing", "[Setup]\r\nAppName=x\r\n",
+       {"setup.ini\" line 1: [Setup] has no DisableUpdate", "message 25", "add DisableUpdate=0"}},
+      {"DisableUpdate given", "[Setup]\r\nDisableUpdate=1\r\n", {}},
+      {"no handling of an earlier installation", "[Setup]\r\nUpgradeMode=1\r\n", {}},
+      {"a key above the first section", "Orphan=1\r\n[Setup]\r\nDisableUpdate=0\r\n",
+       {"line 1: the key Orphan stands above the first [section]"}},
+      {"[Files] keys the setup program does not read",
+       "[Setup]\r\nDisableUpdate=0\r\nFilesCount=1\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n"
+       "1=<InstallDir>\\b.txt?a.txt?Overwrite?Yes\r\n01=<InstallDir>\\c.txt?a.txt?Overwrite?Yes\r\n",
+       {"line 6: [Files] 1 is not one of the keys 0 to FilesCount-1", "FilesCount is 1",
+        "line 7: [Files] 01 is not one of"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "project" / "setup.ini", c.ini);
+    WriteFile(dir / "project" / "a.txt", "a");
+    WriteFile(dir / "stub.exe", Stub(100));
+    const RunResult run = RunQzpack({"build", (dir / "project").string(), "-o", (dir / "setup.exe").string(),
+                                     "--stub", (dir / "stub.exe").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    if (c.warnings.empty()) {
+      EXPECT_EQ(run.err, "");
+    }
+    for (const std::string& warning : c.warnings) {
+      EXPECT_NE(run.err.find("qzpack: warning: "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(warning), std::string::npos) << "\"" << warning << "\" not in: " << run.err;
+    }
+  }
 }
 
 TEST(QzpackBuild, UsesQzsetupExeBesideItsOwnProgramWithoutStubOption) {

@@ -2,54 +2,70 @@
 // edits that leave every other byte of the file as it was.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "IniDocument.h"
+#include "contract/ProfileContract.h"
 
 namespace qzpack {
 namespace {
 
+// The builder's reader answers the profile contract's reading table as
+// Windows does, shape by shape.
+class DocumentFiles : public qz::contract::ProfileFiles, public qz::IProfile {
+ public:
+  void Put(const std::string& path, const std::string& bytes) override { files_[path] = bytes; }
+  std::optional<std::string> Get(const std::string& path) override {
+    auto it = files_.find(path);
+    return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  std::optional<std::string> ReadString(const std::string& file, const std::string& section, const std::string& key,
+                                        std::size_t bufferSize) override {
+    const auto text = Get(file);
+    if (!text) return std::nullopt;
+    const auto value = IniDocument(*text).Get(section, key);
+    return value ? std::optional<std::string>(value->substr(0, bufferSize - 1)) : std::nullopt;
+  }
+  std::vector<std::string> ReadKeys(const std::string& file, const std::string& section, std::size_t) override {
+    const auto text = Get(file);
+    return text ? IniDocument(*text).Keys(section) : std::vector<std::string>{};
+  }
+  bool WriteString(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    return false;
+  }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+TEST(IniDocument, ReadsEveryShapeAsWindowsDoes) {
+  DocumentFiles files;
+  qz::contract::ProfileReadsAsWindows(files, files, "C:\\Profiles", qz::contract::Side::Windows);
+}
+
 TEST(IniDocument, ReadsValuesAsTheProfileFunctionsDo) {
   const IniDocument ini(
-      "\xEF\xBB\xBF"
       "orphan=before any section\r\n"
       "[Setup]\r\n"
       "  AppName  =  Demo App  \r\n"
       "appname=second occurrence\r\n"
       "; Comment=not a key\r\n"
       "Quoted=\"  spaced  \"\r\n"
-      "Single='x'\r\n"
-      "Half=\"open\r\n"
       "Equals=a=b\r\n"
-      "Empty=\r\n"
       "[ files ]\r\n"
       "0=first\r\n"
       "[SETUP]\r\n"
       "Later=in a second Setup section\r\n"
       "AppName=third occurrence\n");
-  struct Row {
-    const char* section;
-    const char* key;
-    std::optional<std::string> expected;
-  };
-  const std::vector<Row> rows = {
-      {"Setup", "AppName", "Demo App"},       // blanks trimmed, first occurrence wins
-      {"setup", "APPNAME", "Demo App"},       // names without regard to case
-      {"Setup", "orphan", std::nullopt},      // keys before any section belong to none
-      {"Setup", "; Comment", std::nullopt},   // comment lines are no keys
-      {"Setup", "Quoted", "  spaced  "},      // a pair of quotes is removed
-      {"Setup", "Single", "x"},
-      {"Setup", "Half", "\"open"},            // a lone quote stays
-      {"Setup", "Equals", "a=b"},             // the first "=" separates
-      {"Setup", "Empty", ""},
-      {"Files", "0", "first"},                // section name trimmed
-      {"Setup", "Later", "in a second Setup section"},
-      {"Setup", "Missing", std::nullopt},
-      {"Nowhere", "AppName", std::nullopt},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(ini.Get(row.section, row.key), row.expected) << "[" << row.section << "] " << row.key;
-  }
-  EXPECT_EQ(ini.Keys("setup"),
-            (std::vector<std::string>{"AppName", "Quoted", "Single", "Half", "Equals", "Empty", "Later"}));
+  EXPECT_EQ(ini.Get("setup", "APPNAME"), "Demo App");
+  EXPECT_EQ(ini.Get("Setup", "orphan"), std::nullopt);
+  EXPECT_EQ(ini.Get("Setup", "Quoted"), "  spaced  ");
+  EXPECT_EQ(ini.Get("Files", "0"), "first");
+  EXPECT_EQ(ini.Get("Setup", "Later"), std::nullopt) << "only the first [Setup] counts";
+  EXPECT_EQ(ini.Keys("setup"), (std::vector<std::string>{"AppName", "appname", "Quoted", "Equals"}));
+  EXPECT_EQ(ini.FirstSection("SETUP"), 1u);
+  EXPECT_EQ(ini.TextWithoutComments().find("; Comment"), std::string::npos);
+  EXPECT_NE(ini.TextWithoutComments().find("appname=second occurrence\r\nQuoted="), std::string::npos);
 }
 
 TEST(IniDocument, EditsKeepEveryOtherByte) {

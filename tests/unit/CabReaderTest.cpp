@@ -33,6 +33,16 @@ TEST_F(CabReaderTest, ExtractsSubFolderEntriesWithOrWithoutTrailingBackslash) {
   }
 }
 
+TEST_F(CabReaderTest, SlashesSplitEntryNamesLikeBackslashes) {
+  Put("C:\\Cabs\\one.cab", {"", {{"a/b/c.lng", "slashes"}, {"x\\y\\z.lng", "backslashes"}, {"m/n\\o.txt", "both"}}});
+  reader.Extract("C:\\Cabs\\one.cab", "C:\\Dest", 0);
+  EXPECT_TRUE(p.files.DirectoryExists("C:\\Dest\\a\\b"));
+  EXPECT_EQ(p.files.Data("C:\\Dest\\a\\b\\c.lng"), "slashes");
+  EXPECT_EQ(p.files.Data("C:\\Dest\\x\\y\\z.lng"), "backslashes");
+  EXPECT_EQ(p.files.Data("C:\\Dest\\m\\n\\o.txt"), "both");
+  EXPECT_EQ(p.files.File("C:\\Dest\\a\\b\\c.lng").written, *p.files.LocalDosTimeToFileTime(0x5A8C, 0x6000));
+}
+
 TEST_F(CabReaderTest, RelativeCabinetPathIsTakenFromTheCurrentFolder) {
   p.files.currentFolder = "C:\\Cabs";
   Put("C:\\Cabs\\one.cab", {"", {{"a.txt", "x"}}});
@@ -130,6 +140,49 @@ TEST_F(CabReaderTest, SetEndsAtAMissingNextCabinetUnlessAFileContinuesIntoIt) {
     EXPECT_TRUE(e.ErrorFlag());
     EXPECT_EQ(e.ErrorCode(), FDIERROR_USER_ABORT);
   }
+}
+
+TEST_F(CabReaderTest, ANextCabinetPathMustFitTheLibrarysBuffer) {
+  // The library's buffer takes 255 characters and the NUL: a path of 255
+  // characters is used, one of 256 is refused, never cut or written past.
+  for (const std::size_t length : {std::size_t{255}, std::size_t{256}, std::size_t{300}}) {
+    SCOPED_TRACE(length);
+    test::TestPlatform fresh;
+    const std::string folder = "C:\\" + std::string(length - 4, 'f') + "\\";
+    ASSERT_EQ(folder.size(), length);
+    fresh.files.AddFile("C:\\Cabs\\part1.cab",
+                        FakeCabinet{"part2.cab", {{"big.bin", "spanning", 0x20, 0x5A8C, 0x6000, FakeEntry::ContinuesIntoNext}}}
+                            .Serialize());
+    fresh.files.AddFile(folder + "part2.cab",
+                        FakeCabinet{"", {{"big.bin", "", 0x20, 0x5A8C, 0x6000, FakeEntry::ContinuedFromPrevious}}}
+                            .Serialize());
+    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell);
+    r.OnNextCabinet = [&](TSTCabReader&, const std::string&, const std::string&, std::string& cabPath, int,
+                          bool&) { cabPath = folder; };
+    if (length <= 255) {
+      r.Extract("C:\\Cabs\\part1.cab", "C:\\Dest", 0);
+      EXPECT_EQ(fresh.cabinets.passes, (std::vector<std::string>{"part1.cab", "part2.cab"}));
+    } else {
+      try {
+        r.Extract("C:\\Cabs\\part1.cab", "C:\\Dest", 0);
+        ADD_FAILURE() << "a path longer than the buffer must fail";
+      } catch (const ESTCabinet& e) {
+        EXPECT_EQ(e.ErrorCode(), FDIERROR_USER_ABORT);
+      }
+    }
+    EXPECT_EQ(fresh.cabinets.bufferOverruns, 0);
+  }
+}
+
+TEST_F(CabReaderTest, RunsAnExtractedFileOnlyWithTheExecuteOption) {
+  // 0x40 in the stored attributes asks for the file to be run.
+  Put("C:\\Cabs\\one.cab", {"", {{"setup2.exe", "run me", 0x20 | 0x40}, {"plain.txt", "x"}}});
+  reader.Extract("C:\\Cabs\\one.cab", "C:\\Dest", 0);
+  EXPECT_EQ(p.files.Data("C:\\Dest\\setup2.exe"), "run me");
+  EXPECT_TRUE(p.shell.opened.empty());
+  reader.Options = croExecuteOnExtract;
+  reader.Extract("C:\\Cabs\\one.cab", "C:\\Dest", 0);
+  EXPECT_EQ(p.shell.opened, std::vector<std::string>{"C:\\Dest\\setup2.exe"});
 }
 
 TEST_F(CabReaderTest, CabinetsNamingEachOtherInARingAreEachPassedOnce) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <iterator>
+
 #include "doubles/TestPlatform.h"
 #include "package/SetupConfig.h"
 #include "platform/Error.h"
@@ -30,6 +34,135 @@ TEST_F(ConfigTest, IntegersAndBooleansFollowTheReadingRules) {
     const SetupConfig config = Config(std::string("[Setup]\r\nFilesCount=") + c.value + "\r\nAdmin=" + c.value + "\r\n");
     EXPECT_EQ(config.FilesCount(), c.asInteger) << '"' << c.value << '"';
     EXPECT_EQ(config.Admin(), c.asBoolean) << '"' << c.value << '"';
+  }
+}
+
+// Each [Setup] key's accessor, its value as text ("1"/"0" for a boolean).
+using Read = std::function<std::string(const SetupConfig&)>;
+Read Text(std::string (SetupConfig::*read)() const) {
+  return [read](const SetupConfig& c) { return (c.*read)(); };
+}
+Read Flag(bool (SetupConfig::*read)() const) {
+  return [read](const SetupConfig& c) { return std::string((c.*read)() ? "1" : "0"); };
+}
+Read Number(std::int32_t (SetupConfig::*read)() const) {
+  return [read](const SetupConfig& c) { return std::to_string((c.*read)()); };
+}
+
+TEST_F(ConfigTest, EverySetupKeyHasItsTypeAndDefault) {
+  struct Key {
+    const char* name;
+    char type;  // b boolean, i integer, s string
+    const char* fallback;
+    Read read;
+  };
+  const Key keys[] = {
+      {"AppName", 's', "", Text(&SetupConfig::AppName)},
+      {"AppVersion", 's', "", Text(&SetupConfig::AppVersion)},
+      {"CompanyName", 's', "", Text(&SetupConfig::CompanyName)},
+      {"WebSite", 's', "", Text(&SetupConfig::WebSite)},
+      {"SupportLink", 's', "", Text(&SetupConfig::SupportLink)},
+      {"BuildDate", 's', "", Text(&SetupConfig::BuildDate)},
+      {"InstallationPath", 's', "", Text(&SetupConfig::InstallationPath)},
+      {"MainExecutable", 's', "", Text(&SetupConfig::MainExecutable)},
+      {"ProgramGroup", 's', "", Text(&SetupConfig::ProgramGroup)},
+      {"AllUsersMenu", 'b', "0", Flag(&SetupConfig::AllUsersMenu)},
+      {"FilesCount", 'i', "0", Number(&SetupConfig::FilesCount)},
+      {"FilesSize", 'i', "0", Number(&SetupConfig::FilesSize)},
+      {"Win9x", 'b', "1", Flag(&SetupConfig::Win9x)},
+      {"WinNT", 'b', "1", Flag(&SetupConfig::WinNT)},
+      {"Win2000", 'b', "1", Flag(&SetupConfig::Win2000)},
+      {"WinXP", 'b', "1", Flag(&SetupConfig::WinXP)},
+      {"WinSrv2003", 'b', "1", Flag(&SetupConfig::WinSrv2003)},
+      {"WinVista", 'b', "1", Flag(&SetupConfig::WinVista)},
+      {"Win7", 'b', "1", Flag(&SetupConfig::Win7)},
+      {"x64", 'b', "0", Flag(&SetupConfig::x64)},
+      {"Admin", 'b', "0", Flag(&SetupConfig::Admin)},
+      {"Internet", 'b', "0", Flag(&SetupConfig::Internet)},
+      {"CloseApp", 'b', "0", Flag(&SetupConfig::CloseApp)},
+      {"CloseAppFile", 's', "", Text(&SetupConfig::CloseAppFile)},
+      {"CloseAppText", 's', "", Text(&SetupConfig::CloseAppText)},
+      {"dotNET", 'b', "0", Flag(&SetupConfig::dotNET)},
+      {"dotNETVersion", 'i', "0", Number(&SetupConfig::dotNETVersion)},
+      {"LinkDN", 's', "", Text(&SetupConfig::LinkDN)},
+      {"IE", 'b', "0", Flag(&SetupConfig::IE)},
+      {"IEVersion", 's', "3.0", Text(&SetupConfig::IEVersion)},
+      {"LinkIE", 's', "", Text(&SetupConfig::LinkIE)},
+      {"AR", 'b', "0", Flag(&SetupConfig::AR)},
+      {"ARVersion", 's', "5.0", Text(&SetupConfig::ARVersion)},
+      {"LinkAR", 's', "", Text(&SetupConfig::LinkAR)},
+      {"Java", 'b', "0", Flag(&SetupConfig::Java)},
+      {"JavaVersion", 's', "1.2", Text(&SetupConfig::JavaVersion)},
+      {"LinkJR", 's', "", Text(&SetupConfig::LinkJR)},
+      {"SQL", 'b', "0", Flag(&SetupConfig::SQL)},
+      {"SQLVersion", 'i', "0", Number(&SetupConfig::SQLVersion)},
+      {"LinkSQL", 's', "", Text(&SetupConfig::LinkSQL)},
+      {"SQLE", 'b', "0", Flag(&SetupConfig::SQLE)},
+      {"SQLEVersion", 'i', "0", Number(&SetupConfig::SQLEVersion)},
+      {"LinkSQLE", 's', "", Text(&SetupConfig::LinkSQLE)},
+      {"UpgradeMode", 'i', "0", Number(&SetupConfig::UpgradeMode)},
+      {"DisableUpdate", 'b', "1", Flag(&SetupConfig::DisableUpdate)},
+      {"PromptUninstall", 'b', "1", Flag(&SetupConfig::PromptUninstall)},
+      {"Uninstall", 'b', "0", Flag(&SetupConfig::Uninstall)},
+      {"ShowAddRemove", 'b', "0", Flag(&SetupConfig::ShowAddRemove)},
+      {"UninstallForce", 'b', "0", Flag(&SetupConfig::UninstallForce)},
+      {"UninstallRestart", 'b', "0", Flag(&SetupConfig::UninstallRestart)},
+      {"VisitUninstallPage", 'b', "0", Flag(&SetupConfig::VisitUninstallPage)},
+      {"UninstallURL", 's', "", Text(&SetupConfig::UninstallURL)},
+      {"Updater", 'b', "0", Flag(&SetupConfig::Updater)},
+      {"UpdateURL", 's', "", Text(&SetupConfig::UpdateURL)},
+      {"SilentInstall", 'b', "0", Flag(&SetupConfig::SilentInstall)},
+      {"DialogWelcome", 'b', "0", Flag(&SetupConfig::DialogWelcome)},
+      {"DialogLicense", 'b', "0", Flag(&SetupConfig::DialogLicense)},
+      {"DialogReadme", 'b', "0", Flag(&SetupConfig::DialogReadme)},
+      {"DialogUserInfo", 'b', "0", Flag(&SetupConfig::DialogUserInfo)},
+      {"DialogDestinationFolder", 'b', "0", Flag(&SetupConfig::DialogDestinationFolder)},
+      {"DialogProgramGroup", 'b', "0", Flag(&SetupConfig::DialogProgramGroup)},
+      {"DialogReady", 'b', "0", Flag(&SetupConfig::DialogReady)},
+      {"DialogFinish", 'b', "0", Flag(&SetupConfig::DialogFinish)},
+      {"DefaultLanguage", 's', "English", Text(&SetupConfig::DefaultLanguage)},
+      {"AutoDetectLanguage", 'b', "0", Flag(&SetupConfig::AutoDetectLanguage)},
+      {"AcceptAgreement", 'b', "0", Flag(&SetupConfig::AcceptAgreement)},
+      {"InfoUserName", 'b', "0", Flag(&SetupConfig::InfoUserName)},
+      {"InfoCompany", 'b', "0", Flag(&SetupConfig::InfoCompany)},
+      {"InfoCustom", 'b', "0", Flag(&SetupConfig::InfoCustom)},
+      {"InfoUserNameReq", 'b', "0", Flag(&SetupConfig::InfoUserNameReq)},
+      {"InfoCompanyReq", 'b', "0", Flag(&SetupConfig::InfoCompanyReq)},
+      {"InfoCustomReq", 'b', "0", Flag(&SetupConfig::InfoCustomReq)},
+      {"InfoCustomName", 's', "", Text(&SetupConfig::InfoCustomName)},
+      {"RestartComputer", 'b', "0", Flag(&SetupConfig::RestartComputer)},
+      {"LaunchFile", 'b', "0", Flag(&SetupConfig::LaunchFile)},
+      {"LaunchFileName", 's', "", Text(&SetupConfig::LaunchFileName)},
+      {"LaunchFileChecked", 'b', "0", Flag(&SetupConfig::LaunchFileChecked)},
+      {"ViewReadme", 'b', "0", Flag(&SetupConfig::ViewReadme)},
+      {"ViewReadmeFile", 's', "", Text(&SetupConfig::ViewReadmeFile)},
+      {"ViewReadmeChecked", 'b', "0", Flag(&SetupConfig::ViewReadmeChecked)},
+      {"CustomAction", 'b', "0", Flag(&SetupConfig::CustomAction)},
+      {"CustomActionName", 's', "", Text(&SetupConfig::CustomActionName)},
+      {"CustomActionCommand", 's', "", Text(&SetupConfig::CustomActionCommand)},
+      {"CustomActionChecked", 'b', "0", Flag(&SetupConfig::CustomActionChecked)},
+  };
+  ASSERT_EQ(std::size(keys), 84u);
+  // Missing: each key's default.
+  const SetupConfig empty = Config("[Setup]\r\n");
+  for (const Key& key : keys) EXPECT_EQ(key.read(empty), key.fallback) << key.name;
+  // Written under its name (in lower case): read by its own type. An
+  // integer written in hexadecimal, a boolean as 2 or 0 against its default.
+  std::string ini = "[SETUP]\r\n";
+  for (const Key& key : keys) {
+    std::string name = key.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string value = key.type == 's' ? std::string("value of ") + key.name
+                              : key.type == 'i' ? "0x10"
+                              : std::string(key.fallback) == "1" ? "0" : "2";
+    ini += name + "=" + value + "\r\n";
+  }
+  const SetupConfig written = Config(ini);
+  for (const Key& key : keys) {
+    const std::string expected = key.type == 's' ? std::string("value of ") + key.name
+                                 : key.type == 'i' ? "16"
+                                 : std::string(key.fallback) == "1" ? "0" : "1";
+    EXPECT_EQ(key.read(written), expected) << key.name;
   }
 }
 

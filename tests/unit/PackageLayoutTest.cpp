@@ -84,6 +84,9 @@ TEST_F(PackageLayoutTest, DamagedPackagesFail) {
       {"negative size field", std::string(1000, 'M') + "-000000005" + std::string(300000, 'c') + Digits(1000)},
       {"size field not digits", std::string(1000, 'M') + "00000abcde" + std::string(300000, 'c') + Digits(1000)},
       {"size past the end", std::string(1000, 'M') + Digits(2000000000) + std::string(300000, 'c') + Digits(1000)},
+      // N = length - S: the cabinet would end exactly one field past the file.
+      {"size one field past the end", std::string(1000, 'M') + Digits(300020) + std::string(300000, 'c') + Digits(1000)},
+      {"size one byte past the end", std::string(1000, 'M') + Digits(300011) + std::string(300000, 'c') + Digits(1000)},
   };
   for (const Case& c : cases) {
     test::MemoryFileSystem fresh;
@@ -129,6 +132,18 @@ TEST(WorkFolderTest, NamesAreTempQztmpAndThreeDigits) {
   EXPECT_GT(names.size(), 100u);  // the digits vary with the seed
 }
 
+TEST(WorkFolderTest, ATemporaryFolderAtADriveRootGivesOneBackslash) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Temp");
+  for (const char* temp : {"C:\\", "C:\\Temp\\", "C:\\Temp"}) {
+    WorkFolder work(files, temp, 9);
+    const std::string expected = std::string(temp).back() == '\\' ? std::string(temp) : std::string(temp) + "\\";
+    EXPECT_EQ(work.Path().substr(0, work.Path().size() - 3), expected + "QZTMP") << temp;
+    ASSERT_TRUE(work.Create()) << temp;
+    EXPECT_TRUE(files.DirectoryExists(work.Path()));
+  }
+}
+
 TEST(WorkFolderTest, GivesUpAfterBoundedTriesWhenEveryNameIsTaken) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Temp");
@@ -143,23 +158,32 @@ TEST(WorkFolderTest, GivesUpAfterBoundedTriesWhenEveryNameIsTaken) {
   EXPECT_EQ(files.PathsBelow("C:\\Temp").size(), 1001u);
 }
 
-TEST(WorkFolderTest, RemoveLeavesWhatCannotBeDeletedAndSubfolders) {
+TEST(WorkFolderTest, RemoveTakesEverythingButWhatIsStillOpen) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Temp");
   WorkFolder work(files, "C:\\Temp", 5);
   ASSERT_TRUE(work.Create());
   files.AddFile(work.Path() + "\\a.txt", "a");
-  files.AddFile(work.Path() + "\\locked.txt", "r", file_attr::kReadOnly);
+  files.AddFile(work.Path() + "\\setup.ini", "r", file_attr::kReadOnly | file_attr::kHidden);
+  files.AddFile(work.Path() + "\\sub\\deep\\x.txt", "d", file_attr::kReadOnly);
   work.Remove();
-  EXPECT_FALSE(files.FileExists(work.Path() + "\\a.txt"));
-  EXPECT_TRUE(files.FileExists(work.Path() + "\\locked.txt"));
-  EXPECT_TRUE(files.DirectoryExists(work.Path()));
+  EXPECT_FALSE(files.Has(work.Path()));
+  EXPECT_FALSE(work.Created());
 
   WorkFolder other(files, "C:\\Temp", 6);
   ASSERT_TRUE(other.Create());
-  files.AddFile(other.Path() + "\\sub\\deep.txt", "d");
+  files.AddFile(other.Path() + "\\open.txt", "o");
+  files.AddFile(other.Path() + "\\gone.txt", "g");
+  const FileHandle open = files.Open(other.Path() + "\\open.txt",
+                                     OpenMode{file_access::kRead, file_share::kRead, file_disposition::kOpenExisting, 0});
   other.Remove();
-  EXPECT_TRUE(files.FileExists(other.Path() + "\\sub\\deep.txt"));
+  EXPECT_TRUE(files.FileExists(other.Path() + "\\open.txt"));
+  EXPECT_FALSE(files.FileExists(other.Path() + "\\gone.txt"));
+  EXPECT_TRUE(other.Created());
+  files.Close(open);
+  other.Remove();
+  EXPECT_FALSE(files.Has(other.Path()));
+  EXPECT_EQ(files.PathsBelow("C:\\Temp"), std::set<std::string>{"c:\\temp"});
 }
 
 }  // namespace

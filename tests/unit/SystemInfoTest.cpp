@@ -279,7 +279,8 @@ TEST(IsAdmin, APowerUserPassesOnTheTokenWalkingPathToo) {
 
 TEST(FindProcess, ComparesTheFileNameOnNTAndTheWholePathOn9x) {
   const std::vector<ProcessEntry> nt = {{4, "System"}, {17, "explorer.exe"}, {42, "tool.exe"}, {43, "tool.exe"},
-                                        {50, "\xE9" "diteur.exe"}};
+                                        {50, "\xE9" "diteur.exe"}, {60, "\x9A" "ef.exe"}, {61, "a\xF7" "b.exe"},
+                                        {62, "\xFF" "z.exe"}};
   const std::vector<ProcessEntry> w9x = {{0xFFF1, "C:\\WINDOWS\\EXPLORER.EXE"}, {0xFFF2, "C:\\APPS\\TOOL.EXE"}};
   struct Case {
     std::uint32_t platform;
@@ -294,6 +295,11 @@ TEST(FindProcess, ComparesTheFileNameOnNTAndTheWholePathOn9x) {
       {kNT, &nt, "C:tool.exe", 42},
       {kNT, &nt, "EXPLORER.EXE", 17},
       {kNT, &nt, "\xC9" "DITEUR.EXE", 50},
+      // Case as the code page has it (1252 here), not only A-Z.
+      {kNT, &nt, "\x8A" "EF.EXE", 60},
+      {kNT, &nt, "A\xF7" "B.EXE", 61},
+      {kNT, &nt, "A\xD7" "B.EXE", -1},  // the division sign is not the small multiplication sign
+      {kNT, &nt, "\x9F" "Z.EXE", 62},
       {kNT, &nt, "tool.ex", -1},
       {kNT, &nt, "tool.exe ", -1},
       {kNT, &nt, "other.exe", -1},

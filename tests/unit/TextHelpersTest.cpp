@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "doubles/MemoryFileSystem.h"
 #include "package/FieldList.h"
 #include "package/NumberText.h"
 #include "package/PathText.h"
@@ -64,6 +65,18 @@ TEST(PathText, JoinsWithOneBackslash) {
   EXPECT_EQ(JoinPath({"C:\\Dest\\", "\\a.txt"}), "C:\\Dest\\a.txt");
   EXPECT_EQ(JoinPath({"", "a", "", "b"}), "a\\b");
   EXPECT_EQ(JoinPath({"C:\\", ""}), "C:\\");
+}
+
+TEST(PathText, TakesSlashesForBackslashes) {
+  EXPECT_EQ(ExtractFileDir("C:\\Dest\\a/b/c.lng"), "C:\\Dest\\a/b");
+  EXPECT_EQ(ExtractFileDir("C:/c.lng"), "C:/");
+  EXPECT_EQ(ExtractFileName("a/b/c.lng"), "c.lng");
+  EXPECT_EQ(ExtractFilePath("a/b/c.lng"), "a/b/");
+  EXPECT_EQ(JoinPath({"C:\\Dest/", "/a.txt"}), "C:\\Dest/a.txt");
+  EXPECT_EQ(IncludeTrailingBackslash("C:\\Dest/"), "C:\\Dest/");
+  test::MemoryFileSystem files;
+  EXPECT_TRUE(ForceDirectories(files, "C:\\Dest\\a/b/c/"));
+  EXPECT_TRUE(files.DirectoryExists("C:\\Dest\\a\\b\\c"));
 }
 
 TEST(PathText, TakesPathsApart) {

@@ -89,4 +89,14 @@ TEST(TextMacrosOnWindows, FolderVariablesAreRealFoldersWithoutTrailingBackslash)
   EXPECT_EQ(macros.Expand("<ProgramGroup>"), macros.Resolve("<ProgramsMenu>") + "\\Demo");
 }
 
+TEST(TextMacrosOnWindows, NamesCompareAsTheCodePageUpperCasesThem) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the texts are in code page 1252, the prefix uses " << GetACP();
+  qz::Win32Platform real;
+  qz::Platform platform = real.Services();
+  State state;
+  state.variables = {"<\xC4pfel>?apple", "<a\xF7" "b>?divided"};
+  qz::TextMacros macros(platform, state);
+  EXPECT_EQ(macros.Expand("<\xE4pfel> <\xC4PFEL> <A\xF7" "B> <a\xD7" "b>"), "apple apple divided <a\xD7" "b>");
+}
+
 }  // namespace

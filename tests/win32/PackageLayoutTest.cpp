@@ -157,7 +157,7 @@ TEST_F(PackageLayoutTest, NoFreeWorkFolderNameFailsAndTouchesNone) {
   EXPECT_EQ(ReadBytes(temp + "\\QZTMP000\\keep.txt"), "kept");
 }
 
-TEST_F(PackageLayoutTest, RemoveLeavesWhatCannotGoWithoutAnError) {
+TEST_F(PackageLayoutTest, RemoveTakesEverythingButAnOpenFileWithoutAnError) {
   WorkFolder work(files_, Root(), 3);
   ASSERT_TRUE(work.Create());
   const std::string folder = work.Path();
@@ -166,14 +166,17 @@ TEST_F(PackageLayoutTest, RemoveLeavesWhatCannotGoWithoutAnError) {
   ASSERT_TRUE(SetFileAttributesA((folder + "\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
   ASSERT_TRUE(CreateDirectoryA((folder + "\\sub").c_str(), nullptr));
   WriteBytes(folder + "\\sub\\inner.txt", "below");
+  WriteBytes(folder + "\\held.txt", "open");
+  const HANDLE held = CreateFileA((folder + "\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
   EXPECT_NO_THROW(work.Remove());
-  EXPECT_EQ(ListTree(folder), (std::vector<std::string>{"locked.txt", "sub\\", "sub\\inner.txt"}))
-      << "plain files go; the read-only file and the sub-folder stay, and so does the folder";
+  EXPECT_EQ(ListTree(folder), (std::vector<std::string>{"held.txt"}))
+      << "the read-only file and the sub-folder go; the open file stays, and so does the folder";
 
   // Once nothing holds it, a second removal takes the folder.
-  ASSERT_TRUE(SetFileAttributesA((folder + "\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
-  ASSERT_TRUE(RemoveTree(folder + "\\sub"));
+  CloseHandle(held);
   work.Remove();
   EXPECT_FALSE(FolderExists(folder));
   EXPECT_TRUE(ListTree(Root()).empty());

@@ -1,12 +1,21 @@
 #include "IniDocument.h"
 
+#include <algorithm>
+
 #include "TextUtil.h"
 
 namespace qzpack {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The profile functions' blanks: around names and values, before a line.
+bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+
+std::string_view TrimIniBlanks(std::string_view text) {
+  while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace
 
@@ -28,7 +37,7 @@ IniDocument::IniDocument(std::string_view text) {
         eol = "\r\n";
       }
     }
-    Line line = ParseLine(std::string(text.substr(pos, end - pos)), eol, lines_.empty());
+    Line line = ParseLine(std::string(text.substr(pos, end - pos)), eol);
     if (line.kind == Line::Kind::Section) section = static_cast<int>(lines_.size());
     line.section = section;
     lines_.push_back(std::move(line));
@@ -36,16 +45,15 @@ IniDocument::IniDocument(std::string_view text) {
   }
 }
 
-IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol, bool first) {
+IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) {
   Line line;
   line.text = std::move(text);
   line.eol = std::move(eol);
   std::string_view view = line.text;
   std::size_t start = 0;
-  if (first && view.substr(0, kByteOrderMark.size()) == kByteOrderMark) start = kByteOrderMark.size();
-  while (start < view.size() && IsBlank(view[start])) ++start;
+  while (start < view.size() && IsIniBlank(view[start])) ++start;
   std::string_view rest = view.substr(start);
-  if (rest.empty()) {
+  if (TrimIniBlanks(rest).empty()) {
     line.kind = Line::Kind::Blank;
   } else if (rest.front() == ';') {
     line.kind = Line::Kind::Comment;
@@ -53,14 +61,15 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol, bool
     line.kind = Line::Kind::Section;
     std::string_view name = rest.substr(1);
     name = name.substr(0, name.find(']'));
-    line.name = std::string(TrimBlanks(name));
+    line.name = std::string(TrimIniBlanks(name));
+    line.closingBrackets = static_cast<int>(std::count(rest.begin(), rest.end(), ']'));
   } else if (const std::size_t eq = rest.find('='); eq != std::string_view::npos) {
     line.kind = Line::Kind::Key;
-    line.name = std::string(TrimBlanks(rest.substr(0, eq)));
+    line.name = std::string(TrimIniBlanks(rest.substr(0, eq)));
     std::size_t begin = start + eq + 1;
     std::size_t end = view.size();
-    while (begin < end && IsBlank(view[begin])) ++begin;
-    while (end > begin && IsBlank(view[end - 1])) --end;
+    while (begin < end && IsIniBlank(view[begin])) ++begin;
+    while (end > begin && IsIniBlank(view[end - 1])) --end;
     line.valueBegin = begin;
     line.valueEnd = end;
     std::string_view value = view.substr(begin, end - begin);
@@ -75,17 +84,26 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol, bool
   return line;
 }
 
-bool IniDocument::SectionMatches(int section, std::string_view name) const {
-  return section >= 0 && EqualsNoCase(lines_[static_cast<std::size_t>(section)].name, name);
+std::optional<std::size_t> IniDocument::FirstSection(std::string_view section) const {
+  const std::string_view wanted = TrimIniBlanks(section);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Line::Kind::Section && EqualsNoCase(lines_[i].name, wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+bool IniDocument::InFirstSection(const Line& line, std::string_view name) const {
+  const auto first = FirstSection(name);
+  return first && line.section == static_cast<int>(*first);
 }
 
 std::optional<std::size_t> IniDocument::FindKey(std::string_view section, std::string_view key) const {
-  const std::string_view wanted = TrimBlanks(key);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
+  const auto first = FirstSection(section);
+  if (!first) return std::nullopt;
+  const std::string_view wanted = TrimIniBlanks(key);
+  for (std::size_t i = *first + 1; i < lines_.size() && lines_[i].section == static_cast<int>(*first); ++i) {
     const Line& line = lines_[i];
-    if (line.kind == Line::Kind::Key && SectionMatches(line.section, section) && EqualsNoCase(line.name, wanted)) {
-      return i;
-    }
+    if (line.kind == Line::Kind::Key && EqualsNoCase(line.name, wanted)) return i;
   }
   return std::nullopt;
 }
@@ -98,10 +116,7 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {
   std::vector<std::string> keys;
   for (const Line& line : lines_) {
-    if (line.kind != Line::Kind::Key || !SectionMatches(line.section, section)) continue;
-    bool seen = false;
-    for (const std::string& key : keys) seen = seen || EqualsNoCase(key, line.name);
-    if (!seen) keys.push_back(line.name);
+    if (line.kind == Line::Kind::Key && !line.name.empty() && InFirstSection(line, section)) keys.push_back(line.name);
   }
   return keys;
 }
@@ -121,12 +136,9 @@ void IniDocument::EnsureBreakBefore(std::size_t index) {
 
 void IniDocument::AddKey(std::string_view section, std::string_view key, std::string_view value) {
   const std::string text = std::string(key) + "=" + std::string(value);
-  std::optional<std::size_t> header;
-  for (std::size_t i = 0; i < lines_.size() && !header; ++i) {
-    if (lines_[i].kind == Line::Kind::Section && EqualsNoCase(lines_[i].name, section)) header = i;
-  }
+  std::optional<std::size_t> header = FirstSection(section);
   if (!header) {
-    lines_.push_back(ParseLine("[" + std::string(section) + "]", LineBreak(), lines_.empty()));
+    lines_.push_back(ParseLine("[" + std::string(section) + "]", LineBreak()));
     lines_.back().section = static_cast<int>(lines_.size() - 1);
     EnsureBreakBefore(lines_.size() - 1);
     header = lines_.size() - 1;
@@ -135,7 +147,7 @@ void IniDocument::AddKey(std::string_view section, std::string_view key, std::st
   for (std::size_t i = *header + 1; i < lines_.size() && lines_[i].section == static_cast<int>(*header); ++i) {
     if (lines_[i].kind == Line::Kind::Key || lines_[i].kind == Line::Kind::Other) insertAt = i + 1;
   }
-  Line line = ParseLine(text, LineBreak(), false);
+  Line line = ParseLine(text, LineBreak());
   line.section = static_cast<int>(*header);
   // A new last line of the file gets no break when the file had none there.
   if (insertAt == lines_.size() && !lines_.empty() && lines_.back().eol.empty()) {
@@ -159,6 +171,14 @@ std::string IniDocument::LineBreak() const {
 std::string IniDocument::Text() const {
   std::string text;
   for (const Line& line : lines_) text += line.text + line.eol;
+  return text;
+}
+
+std::string IniDocument::TextWithoutComments() const {
+  std::string text;
+  for (const Line& line : lines_) {
+    if (line.kind != Line::Kind::Comment) text += line.text + line.eol;
+  }
   return text;
 }
 

@@ -11,12 +11,16 @@ namespace qzpack {
 // its original lines so that it can be written back byte for byte with
 // only the edited lines changed.
 //
-// Reading rules: leading blanks of a line are ignored; "[name]" opens a
-// section; "key=value" is a key line whose key is the text before the first
-// "=" and whose value is the text after it, both without surrounding
-// blanks, and a value enclosed in a pair of equal quotes loses them; lines
-// starting with ";" are comments; section and key names compare without
-// regard to case; the first occurrence of a key wins.
+// Reading rules: lines end at LF (a CR before it belongs to the break);
+// blanks (space, tab, vertical tab) around names and values are ignored; a
+// line starting with "[" opens a section whose name ends at the first "]"
+// (or at the end of the line); a line starting with ";" is a comment and no
+// key; "key=value" is a key line whose key is the text before the first "="
+// and whose value loses one pair of enclosing equal quotes; anything else
+// is no key. Only the first section of a name counts: its first key of a
+// name wins, and its key list names every key line. Names compare without
+// regard to case. A byte-order mark is not skipped: it stays part of the
+// first line. IniCheck.h says which of these shapes the builder refuses.
 class IniDocument {
  public:
   struct Line {
@@ -30,6 +34,7 @@ class IniDocument {
     std::size_t valueEnd = 0;
     char quote = 0;              // the quote that enclosed the value, if any
     int section = -1;            // index of the section header line, -1 before any
+    int closingBrackets = 0;     // of a header: how many "]" the line holds
   };
 
   explicit IniDocument(std::string_view text);
@@ -37,8 +42,11 @@ class IniDocument {
   // Index of the line that the profile functions read for section/key.
   std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
-  // Key names of a section in file order, each name once.
+  // Key names of the first section of that name, one per key line, in file
+  // order, as the profile functions list them (a repeated key each time).
   std::vector<std::string> Keys(std::string_view section) const;
+  // Index of the header line of the first section of that name.
+  std::optional<std::size_t> FirstSection(std::string_view section) const;
 
   const Line& LineAt(std::size_t index) const { return lines_[index]; }
   std::size_t LineCount() const { return lines_.size(); }
@@ -53,10 +61,13 @@ class IniDocument {
   // The line break used for new lines: the file's first one, else CR LF.
   std::string LineBreak() const;
   std::string Text() const;
+  // The text without its comment lines, which Windows and Wine read
+  // differently; the setup program reads the rest alike on both.
+  std::string TextWithoutComments() const;
 
  private:
-  static Line ParseLine(std::string text, std::string eol, bool first);
-  bool SectionMatches(int section, std::string_view name) const;
+  static Line ParseLine(std::string text, std::string eol);
+  bool InFirstSection(const Line& line, std::string_view name) const;
   void EnsureBreakBefore(std::size_t index);
 
   std::vector<Line> lines_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Cabinet.h"
+#include "IniCheck.h"
 #include "IniDocument.h"
 #include "PackError.h"
 #include "Project.h"
@@ -79,6 +80,18 @@ struct Inspection {
     err << "qzpack: " << path.string() << ": " << text << "\n";
     ok = false;
   }
+
+  void Report(const std::string& member, const IniFinding& finding) {
+    if (finding.refused) {
+      Problem(DescribeFinding(member, finding));
+    } else {
+      err << "qzpack: warning: " << path.string() << ": " << DescribeFinding(member, finding) << "\n";
+    }
+  }
+
+  void Findings(const std::string& member, const std::string& bytes, std::string_view rewrittenSection) {
+    for (const IniFinding& finding : CheckIniFile(bytes, IniDocument(bytes), rewrittenSection)) Report(member, finding);
+  }
 };
 
 std::vector<CabinetMember> CheckRange(PackageReader& reader, std::int64_t offset, std::int64_t size,
@@ -145,7 +158,9 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     for (const CabinetMember& member : support) {
       out << "  " << member.name << " (" << member.size << " bytes)\n";
       if (member.name == pf::kSetupIni) setupIni = member.extracted;
-      language = language || (member.name.size() > 4 && EndsWithNoCase(member.name, ".lng"));
+      const bool isLanguage = member.name.size() > 4 && EndsWithNoCase(member.name, ".lng");
+      if (isLanguage) inspection.Findings(member.name, ReadWholeFile(member.extracted, "language file"), {});
+      language = language || isLanguage;
       wizard = wizard || EqualsNoCase(member.name, pf::kWizardBitmap);
       header = header || EqualsNoCase(member.name, pf::kHeaderBitmap);
     }
@@ -154,8 +169,13 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     if (!header) inspection.Problem(std::string("the support cabinet holds no ") + pf::kHeaderBitmap);
     if (!setupIni) throw PackError(std::string("the support cabinet holds no ") + pf::kSetupIni);
 
-    const IniDocument ini(ReadWholeFile(*setupIni, "setup file"));
+    // setup.ini is read as the setup program reads it, and what it would
+    // read otherwise than written makes the package inconsistent.
+    const std::string iniBytes = ReadWholeFile(*setupIni, "setup file");
+    const IniDocument ini(iniBytes);
+    inspection.Findings(pf::kSetupIni, iniBytes, {});
     const int filesCount = qz::ParseInt32(ini.Get("Setup", "FilesCount").value_or("")).value_or(0);
+    for (const IniFinding& finding : CheckSetupIni(ini, filesCount)) inspection.Report(pf::kSetupIni, finding);
     out << "FilesCount: " << filesCount << "\n";
     out << "FilesSize: " << ini.Get("Setup", "FilesSize").value_or("(not set)") << "\n";
 

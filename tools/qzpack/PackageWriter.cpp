@@ -1,6 +1,7 @@
 #include "PackageWriter.h"
 
 #include "Cabinet.h"
+#include "IniCheck.h"
 #include "PackError.h"
 #include "Project.h"
 #include "ScratchFiles.h"
@@ -16,9 +17,6 @@ namespace pf = qz::package_format;
 namespace {
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
-// The setup program reads a configuration value into 2048 bytes.
-constexpr std::size_t kMaxValueLength = 2047;
 
 void CheckLimit(std::int64_t size, const std::string& what) {
   if (size > kMaxPackageSize) {
@@ -53,7 +51,8 @@ std::string PackedSetupIni(Project& project, const std::vector<std::int64_t>& ca
     CheckLimit(filesSize, "the total size of the files");
     ini.AddKey("Setup", "FilesSize", std::to_string(filesSize));
   }
-  return ini.Text();
+  // Comment lines go: Windows and Wine read them differently.
+  return ini.TextWithoutComments();
 }
 
 std::int64_t FileSize(const fs::path& path) { return static_cast<std::int64_t>(fs::file_size(path)); }

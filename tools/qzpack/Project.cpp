@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "DefaultAssets.h"
+#include "IniCheck.h"
 #include "PackError.h"
 #include "TextUtil.h"
 #include "package/FieldList.h"
@@ -20,10 +21,15 @@ namespace {
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-bool IsCanonicalNumber(const std::string& text) {
-  if (text.empty() || text.size() > 9) return false;
-  if (text.size() > 1 && text[0] == '0') return false;
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+constexpr int kAnyCount = 1000000000;
+
+// Refuses (PackError) what the setup program would read otherwise than
+// written, naming the first such line; keeps the warnings.
+void ApplyFindings(const std::vector<IniFinding>& findings, const fs::path& file, std::vector<std::string>& warnings) {
+  for (const IniFinding& finding : findings) {
+    if (finding.refused) throw PackError(DescribeFinding(Quoted(file), finding));
+  }
+  for (const IniFinding& finding : findings) warnings.push_back(DescribeFinding(Quoted(file), finding));
 }
 
 std::string LineLabel(const Project& project, const IniDocument::Line& line, std::size_t index) {
@@ -45,17 +51,12 @@ void ReadFilesCount(Project& project) {
     // Left out: one more than the highest line number of [Files].
     int highest = -1;
     for (const std::string& key : ini.Keys("Files")) {
-      if (IsCanonicalNumber(key)) highest = std::max(highest, std::stoi(key));
+      if (IsFilesKey(key, kAnyCount)) highest = std::max(highest, std::stoi(key));
     }
     project.filesCount = highest + 1;
   }
-  for (const std::string& key : ini.Keys("Files")) {
-    if (!IsCanonicalNumber(key) || std::stoi(key) >= project.filesCount) {
-      project.warnings.push_back("[Files] " + key + " is not one of the lines 0 to FilesCount-1 (" +
-                                 std::to_string(project.filesCount) + ") and is not packed");
-    }
-  }
   project.filesSizeGiven = ini.FindKey("Setup", "FilesSize").has_value();
+  ApplyFindings(CheckSetupIni(ini, project.filesCount), project.setupIniPath, project.warnings);
 }
 
 fs::path ResolveSource(const Project& project, const std::string& label, std::string source) {
@@ -147,6 +148,12 @@ void ReadSupportFiles(Project& project) {
         std::ifstream probe(file.path, std::ios::binary);
         if (!probe) throw PackError("cannot read " + Quoted(file.path));
       }
+      // A language file is read as setup.ini is; it is packed as written.
+      if (group == &languages) {
+        const std::string bytes = file.path.empty() ? file.bytes : ReadWholeFile(file.path, "language file");
+        const fs::path shown = file.path.empty() ? fs::path("built-in " + file.name) : file.path;
+        ApplyFindings(CheckIniFile(bytes, IniDocument(bytes)), shown, project.warnings);
+      }
       project.supportFiles.push_back(std::move(file));
     }
   }
@@ -179,7 +186,7 @@ std::string CabinetNameOf(const std::string& destination) {
 std::vector<int> FilesKeysInOrder(const IniDocument& ini, int filesCount) {
   std::vector<int> keys;
   for (const std::string& key : ini.Keys("Files")) {
-    if (IsCanonicalNumber(key) && std::stoi(key) < filesCount) keys.push_back(std::stoi(key));
+    if (IsFilesKey(key, filesCount)) keys.push_back(std::stoi(key));
   }
   std::sort(keys.begin(), keys.end());
   return keys;
@@ -194,7 +201,9 @@ Project ReadProject(const fs::path& folder) {
   if (!fs::exists(project.setupIniPath, error)) {
     throw PackError("the project folder " + Quoted(folder) + " has no " + pf::kSetupIni);
   }
-  project.setupIni = IniDocument(ReadWholeFile(project.setupIniPath, "setup file"));
+  const std::string bytes = ReadWholeFile(project.setupIniPath, "setup file");
+  project.setupIni = IniDocument(bytes);
+  ApplyFindings(CheckIniFile(bytes, project.setupIni, "Files"), project.setupIniPath, project.warnings);
   ReadFilesCount(project);
   ReadPayloadLines(project);
   ReadSupportFiles(project);

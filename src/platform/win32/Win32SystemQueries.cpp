@@ -61,4 +61,10 @@ CalendarDate Win32SystemQueries::LocalDate() {
   return CalendarDate{now.wYear, now.wMonth, now.wDay};
 }
 
+std::string Win32SystemQueries::UpperCase(std::string_view text) {
+  std::string upper(text);
+  if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+  return upper;
+}
+
 }  // namespace qz

@@ -13,6 +13,7 @@ class Win32SystemQueries : public ISystem {
   std::string ShortDateToday() override;
   std::optional<OsVersion> Version() override;
   CalendarDate LocalDate() override;
+  std::string UpperCase(std::string_view text) override;
 };
 
 }  // namespace qz

@@ -1,6 +1,9 @@
 #include "doubles/FakeCabinetLibrary.h"
 
+#include <algorithm>
 #include <cstring>
+#include <cstdio>
+#include <optional>
 
 #include "doubles/MemoryFileSystem.h"
 #include "platform/OsError.h"
@@ -28,6 +31,23 @@ std::vector<std::string> Split(const std::string& line, char separator) {
     start = end + 1;
   }
 }
+
+// A decimal number of at most nine digits; anything else is damage.
+std::optional<std::uint32_t> Number(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return value;
+}
+
+// The attribute bit that asks for the file to be run after extraction.
+constexpr std::uint16_t kExecuteAttribute = 0x40;
+// Bytes after the library's 256-byte path buffer, to see a write past it.
+constexpr std::size_t kGuardBytes = 64;
+constexpr char kGuard = '\x5A';
 }  // namespace
 
 std::string FakeCabinet::Serialize() const {
@@ -68,13 +88,17 @@ bool FakeCabinetLibrary::Copy(FdiContext, const std::string& cabinetName, const 
   std::string next;
   if (text.compare(0, at, kMagic) != 0 || !ReadLine(text, at, next)) return Fail(FDIERROR_NOT_A_CABINET);
 
-  char name[256], folder[256], nextName[256];
+  // The library's own buffers: names of up to 255 characters, and a path
+  // buffer that the next-cabinet hook may rewrite, followed by guard bytes.
+  char name[kFdiNextCabinetPathSize], nextName[kFdiNextCabinetPathSize];
+  char folder[kFdiNextCabinetPathSize + kGuardBytes];
   auto notify = [&](FdiNotificationType type, FdiNotification& n) {
     n.pv = userData;
     return sink.Notify(type, n);
   };
   std::snprintf(nextName, sizeof nextName, "%s", next.c_str());
-  std::snprintf(folder, sizeof folder, "%s", cabinetFolder.c_str());
+  std::memset(folder, kGuard, sizeof folder);
+  std::snprintf(folder, kFdiNextCabinetPathSize, "%s", cabinetFolder.c_str());
   FdiNotification info;
   info.psz1 = nextName;
   info.psz2 = const_cast<char*>("");
@@ -86,20 +110,23 @@ bool FakeCabinetLibrary::Copy(FdiContext, const std::string& cabinetName, const 
     if (!ReadLine(text, at, header)) return Fail(FDIERROR_CORRUPT_CABINET);
     const auto fields = Split(header, '|');
     if (fields.size() != 6) return Fail(FDIERROR_CORRUPT_CABINET);
-    const auto kind = static_cast<FakeEntry::Kind>(std::stoi(fields[0]));
-    const std::size_t size = std::stoul(fields[5]);
-    if (at + size > text.size()) return Fail(FDIERROR_CORRUPT_CABINET);
-    const std::string data = text.substr(at, size);
-    at += size;
+    const auto kind = Number(fields[0]);
+    const auto attributes = Number(fields[2]), date = Number(fields[3]), time = Number(fields[4]);
+    const auto size = Number(fields[5]);
+    if (!kind || *kind > FakeEntry::ContinuedFromPrevious || !attributes || *attributes > 0xFFFF || !date ||
+        *date > 0xFFFF || !time || *time > 0xFFFF || !size || *size > text.size() - at)
+      return Fail(FDIERROR_CORRUPT_CABINET);
+    const std::string data = text.substr(at, *size);
+    at += *size;
     std::snprintf(name, sizeof name, "%s", fields[1].c_str());
 
     FdiNotification n;
     n.psz1 = name;
-    n.cb = static_cast<std::int32_t>(size);
-    n.attribs = static_cast<std::uint16_t>(std::stoi(fields[2]));
-    n.date = static_cast<std::uint16_t>(std::stoi(fields[3]));
-    n.time = static_cast<std::uint16_t>(std::stoi(fields[4]));
-    if (kind == FakeEntry::ContinuedFromPrevious) {
+    n.cb = static_cast<std::int32_t>(*size);
+    n.attribs = static_cast<std::uint16_t>(*attributes);
+    n.date = static_cast<std::uint16_t>(*date);
+    n.time = static_cast<std::uint16_t>(*time);
+    if (*kind == FakeEntry::ContinuedFromPrevious) {
       n.psz2 = const_cast<char*>("");
       n.psz3 = const_cast<char*>("");
       if (notify(fdintPARTIAL_FILE, n) == -1) return Fail(FDIERROR_USER_ABORT);
@@ -108,19 +135,33 @@ bool FakeCabinetLibrary::Copy(FdiContext, const std::string& cabinetName, const 
     const std::intptr_t handle = notify(fdintCOPY_FILE, n);
     if (handle == -1) return Fail(FDIERROR_USER_ABORT);
     if (handle == 0) continue;
+    // On a failure from here on the library closes the file it was writing,
+    // as the real one does through its close callback.
+    auto failOpen = [&](int code) {
+      files_.Close(handle);
+      return Fail(code);
+    };
     if (files_.Write(handle, data.data(), static_cast<std::uint32_t>(data.size())) != static_cast<int>(data.size()))
-      return Fail(FDIERROR_TARGET_FILE);
-    if (kind == FakeEntry::ContinuesIntoNext) {
+      return failOpen(FDIERROR_TARGET_FILE);
+    if (*kind == FakeEntry::ContinuesIntoNext) {
       FdiNotification more;
       std::snprintf(nextName, sizeof nextName, "%s", next.c_str());
       more.psz1 = nextName;
       more.psz2 = const_cast<char*>("");
       more.psz3 = folder;
       more.fdie = files_.FileExists(cabinetFolder + next) ? FDIERROR_NONE : FDIERROR_CABINET_NOT_FOUND;
-      if (notify(fdintNEXT_CABINET, more) == -1) return Fail(FDIERROR_USER_ABORT);
-      if (!files_.FileExists(std::string(folder) + next)) return Fail(FDIERROR_CABINET_NOT_FOUND);
+      if (notify(fdintNEXT_CABINET, more) == -1) return failOpen(FDIERROR_USER_ABORT);
+      // The library copies the path up to its terminating NUL, which must
+      // lie inside the buffer; nothing may have been written beyond it.
+      if (!std::memchr(folder, '\0', kFdiNextCabinetPathSize) ||
+          std::any_of(folder + kFdiNextCabinetPathSize, folder + sizeof folder, [](char c) { return c != kGuard; })) {
+        ++bufferOverruns;
+        return failOpen(FDIERROR_WRONG_CABINET);
+      }
+      if (!files_.FileExists(std::string(folder) + next)) return failOpen(FDIERROR_CABINET_NOT_FOUND);
     }
-    n.cb = 0;
+    // The run-after-extraction mark travels in cb, as the library sends it.
+    n.cb = (*attributes & kExecuteAttribute) ? 1 : 0;
     n.hf = handle;
     if (notify(fdintCLOSE_FILE_INFO, n) == -1) return Fail(FDIERROR_USER_ABORT);
   }

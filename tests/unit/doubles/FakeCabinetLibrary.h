@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@ class MemoryFileSystem;
 // file system; FakeCabinetLibrary reads it back the way the system's
 // library reads a real cabinet, and sends the same notifications.
 struct FakeEntry {
-  enum Kind { Whole, ContinuesIntoNext, ContinuedFromPrevious };
+  // A fixed underlying type: a damaged cabinet cannot make a value of it
+  // undefined, and the reader refuses any number outside these three.
+  enum Kind : std::uint8_t { Whole, ContinuesIntoNext, ContinuedFromPrevious };
   std::string name;
   std::string data;
-  std::uint16_t attributes = 0x20;
+  std::uint16_t attributes = 0x20;  // 0x40: run after extraction
   std::uint16_t date = 0x5A8C;  // 2025-04-12
   std::uint16_t time = 0x6000;  // 12:00:00
   Kind kind = Whole;
@@ -44,6 +47,9 @@ class FakeCabinetLibrary : public ICabinetLibrary {
   bool failBinding = false;
   bool failDestroy = false;
   std::vector<std::string> passes;  // cabinet names in FDICopy order
+  // Next-cabinet paths written into the library's buffer without their NUL
+  // inside it, or past it: each is a write the real library would not survive.
+  int bufferOverruns = 0;
 
  private:
   bool Fail(int code);

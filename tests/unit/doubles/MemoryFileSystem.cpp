@@ -1,8 +1,11 @@
 #include "doubles/MemoryFileSystem.h"
 
+#include "doubles/FakeRegistrySystem.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace qz::test {
 
@@ -14,6 +17,13 @@ constexpr std::uint32_t kInvalidHandle = 6;
 constexpr std::uint32_t kFileExists = 80;
 constexpr std::uint32_t kAlreadyExists = 183;
 constexpr std::uint32_t kDirNotEmpty = 145;
+constexpr std::uint32_t kSharingViolation = 32;
+
+// The share flag that lets another handle have this access.
+std::uint32_t ShareNeededFor(std::uint32_t access) {
+  return ((access & file_access::kRead) ? file_share::kRead : 0) |
+         ((access & file_access::kWrite) ? file_share::kWrite : 0);
+}
 
 std::string ParentKey(const std::string& key) {
   const auto at = key.find_last_of('\\');
@@ -23,19 +33,41 @@ std::string ParentKey(const std::string& key) {
 
 MemoryFileSystem::MemoryFileSystem() { AddFolder("C:\\"); }
 
+std::string MemoryFileSystem::Normalized(const std::string& path) {
+  // As Windows reads a path: "/" is "\", "." components go, ".." takes the
+  // one before it away, a component loses its trailing dots and blanks,
+  // and doubled or trailing separators count once.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (parts.size() > 1) parts.pop_back();
+    } else if (part != ".") {
+      while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+      if (!part.empty()) parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += (result.empty() ? "" : "\\") + part;
+  return result;
+}
+
 std::string MemoryFileSystem::Key(const std::string& path) {
-  std::string key = path;
-  std::replace(key.begin(), key.end(), '/', '\\');
-  while (key.size() > 2 && key.back() == '\\') key.pop_back();
+  std::string key = Normalized(path);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path) {
   std::string key = Key(path);
+  // Each folder on the way keeps its own part of the path as its name.
   while (!key.empty() && !folders_.count(key)) {
     folders_.insert(key);
-    names_[key] = path;
+    names_[key] = Normalized(path).substr(0, key.size());
     key = ParentKey(key);
   }
 }
@@ -44,7 +76,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string data, std::u
   const std::string key = Key(path);
   AddFolder(ParentKey(key));
   files_[key] = Node{std::move(data), attributes, 0, 0};
-  names_[key] = path;
+  names_[key] = Normalized(path);
 }
 
 bool MemoryFileSystem::Has(const std::string& path) const {
@@ -74,6 +106,15 @@ bool MemoryFileSystem::ParentExists(const std::string& key) const {
   return parent.empty() || folders_.count(parent);
 }
 
+bool MemoryFileSystem::SharingAllows(const std::string& key, const OpenMode& mode) const {
+  for (const auto& [h, handle] : handles_) {
+    if (handle.key != key) continue;
+    // Each side must share what the other one does.
+    if ((ShareNeededFor(mode.access) & ~handle.share) || (ShareNeededFor(handle.access) & ~mode.share)) return false;
+  }
+  return true;
+}
+
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) {
   auto it = files_.find(Key(path));
   return it == files_.end() ? nullptr : &it->second;
@@ -86,6 +127,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
   Node* node = Find(path);
   const bool writing = mode.access & file_access::kWrite;
   if (node && writing && (node->attributes & file_attr::kReadOnly)) return Fail(kAccessDenied), kInvalidFile;
+  if (node && !SharingAllows(key, mode)) return Fail(kSharingViolation), kInvalidFile;
   switch (mode.disposition) {
     case file_disposition::kCreateNew:
       if (node) return Fail(kFileExists), kInvalidFile;
@@ -98,7 +140,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
   }
   if (!node) {
     files_[key] = Node{};
-    names_[key] = path;
+    names_[key] = Normalized(path);
     node = &files_[key];
     node->attributes = mode.flagsAndAttributes & 0xFFFF & ~file_attr::kNormal;
     if (!node->attributes) node->attributes = file_attr::kArchive;
@@ -107,7 +149,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
     node->data.clear();
   }
   const FileHandle handle = nextHandle_++;
-  handles_[handle] = Handle{key, mode.access, 0};
+  handles_[handle] = Handle{key, mode.access, mode.share, 0};
   return handle;
 }
 
@@ -178,7 +220,7 @@ bool MemoryFileSystem::CreateDirectory(const std::string& path) {
   if (folders_.count(key) || files_.count(key)) return Fail(kAlreadyExists);
   if (!ParentExists(key)) return Fail(kPathNotFound);
   folders_.insert(key);
-  names_[key] = path;
+  names_[key] = Normalized(path);
   return true;
 }
 
@@ -195,8 +237,9 @@ bool MemoryFileSystem::DeleteFile(const std::string& path) {
   if (!node) return Fail(kFileNotFound);
   if (node->attributes & file_attr::kReadOnly) return Fail(kAccessDenied);
   const std::string key = Key(path);
+  // No handle of the program shares deleting.
   for (const auto& [h, handle] : handles_)
-    if (handle.key == key) return Fail(32);  // sharing violation
+    if (handle.key == key) return Fail(kSharingViolation);
   files_.erase(key);
   return true;
 }
@@ -254,10 +297,19 @@ std::vector<DirEntry> MemoryFileSystem::List(const std::string& pattern) {
   };
   add(".", file_attr::kDirectory);
   add("..", file_attr::kDirectory);
+  const std::size_t first = entries.size();
   for (const auto& key : folders_)
     if (ParentKey(key) == folder && key != folder) add(name(names_[key]), file_attr::kDirectory);
   for (const auto& [key, node] : files_)
     if (ParentKey(key) == folder) add(name(names_[key]), node.attributes);
+  // Folders among files, in the order of their names' capitals.
+  auto capitals = [](const std::string& text) {
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(FakeSystemQueries::Upper1252(static_cast<unsigned char>(c)));
+    return std::vector<unsigned char>(upper.begin(), upper.end());
+  };
+  std::sort(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end(),
+            [&](const DirEntry& x, const DirEntry& y) { return capitals(x.name) < capitals(y.name); });
   return entries;
 }
 

@@ -8,8 +8,11 @@
 namespace qz::test {
 
 // Files and folders in memory, with the system's rules where the program
-// relies on them: names compared without regard to case, a read-only file
-// cannot be written or deleted, a folder must be empty to be removed.
+// relies on them (tests/contract/FileSystemContract.h holds it to them):
+// names compared without regard to case, "/" taken for "\", a read-only
+// file cannot be written or deleted, handles share only what their share
+// flags allow and never deleting, a folder must be empty to be removed, a
+// folder lists in the order of its names' capitals.
 class MemoryFileSystem : public IFileSystem {
  public:
   struct Node {
@@ -63,10 +66,13 @@ class MemoryFileSystem : public IFileSystem {
   struct Handle {
     std::string key;
     std::uint32_t access;
+    std::uint32_t share;
     std::int64_t position = 0;
   };
+  static std::string Normalized(const std::string& path);
   static std::string Key(const std::string& path);
   bool ParentExists(const std::string& key) const;
+  bool SharingAllows(const std::string& key, const OpenMode& mode) const;
   Node* Find(const std::string& path);
   bool Fail(std::uint32_t code) {
     lastError_ = code;

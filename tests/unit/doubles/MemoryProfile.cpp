@@ -1,69 +1,91 @@
 #include "doubles/MemoryProfile.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "doubles/FakeRegistrySystem.h"
 #include "doubles/MemoryFileSystem.h"
 
 namespace qz::test {
 
 namespace {
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
+// Parameters lose their spaces only, not tabs.
+std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return FakeSystemQueries::Upper1252(static_cast<unsigned char>(x)) ==
+                  FakeSystemQueries::Upper1252(static_cast<unsigned char>(y));
          });
 }
 
+// Lines end at CR LF, LF or a lone CR; a NUL ends the text of its line.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = line.substr(0, line.find('\0'));
     lines.push_back(line);
-    start = end + 1;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }
 
-struct Entry {
-  std::string key;
-  std::string value;
+// One line as the profile functions see it.
+struct Line {
+  enum Kind { Other, Header, Comment, Key } kind = Other;
+  std::string name;   // section or key
+  std::string value;  // of a key, blanks and one pair of quotes gone
 };
 
-// The entries of the first section of that name.
-std::optional<std::vector<Entry>> Section(const std::string& text, const std::string& name) {
-  std::optional<std::vector<Entry>> found;
-  bool inside = false;
-  for (const std::string& raw : Lines(text)) {
-    const std::string line = Trim(raw);
-    if (!line.empty() && line.front() == '[') {
-      if (inside) return found;
-      const auto close = line.find(']');
-      inside = close != std::string::npos && SameNoCase(Trim(line.substr(1, close - 1)), name);
-      if (inside) found.emplace();
-      continue;
-    }
-    if (!inside || line.empty() || line.front() == ';') continue;
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) {
-      found->push_back({line, ""});
-      continue;
-    }
-    std::string value = Trim(line.substr(equals + 1));
+Line Parse(const std::string& raw) {
+  Line line;
+  const std::string_view text = TrimBlanks(raw);
+  if (text.empty()) return line;
+  if (text.front() == '[') {
+    // The name ends at the first "]", or at the end of the line.
+    const std::string_view inside = text.substr(1);
+    line.kind = Line::Header;
+    line.name = std::string(TrimBlanks(inside.substr(0, inside.find(']'))));
+  } else if (text.front() == ';') {
+    line.kind = Line::Comment;
+  } else if (const std::size_t equals = text.find('='); equals != std::string_view::npos) {
+    line.kind = Line::Key;
+    line.name = std::string(TrimBlanks(text.substr(0, equals)));
+    std::string_view value = TrimBlanks(text.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
       value = value.substr(1, value.size() - 2);
-    found->push_back({Trim(line.substr(0, equals)), value});
+    line.value = std::string(value);
+  }
+  return line;
+}
+
+// The key lines of the first section of that name; nullopt without one.
+std::optional<std::vector<Line>> FirstSection(const std::string& text, std::string_view name) {
+  std::optional<std::vector<Line>> found;
+  for (const std::string& raw : Lines(text)) {
+    Line line = Parse(raw);
+    if (line.kind == Line::Header) {
+      if (found) return found;
+      if (SameNoCase(line.name, name)) found.emplace();
+    } else if (found && line.kind == Line::Key) {
+      found->push_back(std::move(line));
+    }
   }
   return found;
 }
@@ -73,11 +95,11 @@ std::optional<std::vector<Entry>> Section(const std::string& text, const std::st
 std::optional<std::string> MemoryProfile::ReadString(const std::string& file, const std::string& section,
                                                      const std::string& key, std::size_t bufferSize) {
   ++reads;
-  if (!files_.FileExists(file)) return std::nullopt;
-  const auto entries = Section(files_.Data(file), section);
-  if (!entries) return std::nullopt;
-  for (const Entry& e : *entries)
-    if (SameNoCase(e.key, key)) return e.value.substr(0, bufferSize - 1);
+  if (!files_.FileExists(file) || bufferSize == 0) return std::nullopt;
+  const auto lines = FirstSection(files_.Data(file), TrimSpaces(section));
+  if (!lines) return std::nullopt;
+  for (const Line& line : *lines)
+    if (SameNoCase(line.name, TrimSpaces(key))) return line.value.substr(0, bufferSize - 1);
   return std::nullopt;
 }
 
@@ -85,14 +107,21 @@ std::vector<std::string> MemoryProfile::ReadKeys(const std::string& file, const 
                                                  std::size_t bufferSize) {
   std::vector<std::string> keys;
   if (!files_.FileExists(file)) return keys;
-  const auto entries = Section(files_.Data(file), section);
-  if (!entries) return keys;
-  std::size_t used = 1;  // the closing NUL
-  for (const Entry& e : *entries) {
-    if (std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameNoCase(k, e.key); })) continue;
-    if (used + e.key.size() + 1 > bufferSize) break;
-    used += e.key.size() + 1;
-    keys.push_back(e.key);
+  const auto lines = FirstSection(files_.Data(file), TrimSpaces(section));
+  if (!lines) return keys;
+  // Every key line is listed, a repeated key each time; a line with an
+  // empty key is not.
+  std::string list;
+  for (const Line& line : *lines)
+    if (!line.name.empty()) list += line.name + '\0';
+  // A list that does not fit is cut to bufferSize - 2 bytes, the last name
+  // with it, as the system returns it.
+  if (list.size() + 1 > bufferSize) list.resize(bufferSize < 2 ? 0 : bufferSize - 2);
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t end = list.find('\0', at);
+    if (end == std::string::npos) end = list.size();
+    keys.push_back(list.substr(at, end - at));
+    at = end + 1;
   }
   return keys;
 }
@@ -101,39 +130,35 @@ bool MemoryProfile::WriteString(const std::string& file, const std::string& sect
                                 const std::string& value) {
   const std::string folder = file.substr(0, file.find_last_of('\\'));
   if (!files_.DirectoryExists(folder)) return false;
+  const auto attributes = files_.GetAttributes(file);
+  if (attributes && (*attributes & file_attr::kReadOnly)) return false;
+  const std::string wantedSection(TrimSpaces(section)), wantedKey(TrimSpaces(key));
   std::vector<std::string> lines = files_.FileExists(file) ? Lines(files_.Data(file)) : std::vector<std::string>{};
-  const std::string newLine = key + "=" + value;
-  bool inside = false, done = false;
-  std::size_t sectionEnd = std::string::npos;
-  for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-    const std::string line = Trim(lines[i]);
-    if (!line.empty() && line.front() == '[') {
-      if (inside) break;
-      inside = SameNoCase(Trim(line.substr(1, line.find(']') - 1)), section);
-      if (inside) sectionEnd = i + 1;
-      continue;
-    }
-    if (!inside) continue;
-    sectionEnd = i + 1;
-    const auto equals = line.find('=');
-    if (equals != std::string::npos && SameNoCase(Trim(line.substr(0, equals)), key)) {
-      lines[i] = newLine;
-      done = true;
+
+  // The first section of that name, its last key line and the key itself.
+  std::optional<std::size_t> header, lastKey, found;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line line = Parse(lines[i]);
+    if (line.kind == Line::Header) {
+      if (header) break;
+      if (SameNoCase(line.name, wantedSection)) header = i;
+    } else if (header && line.kind == Line::Key) {
+      lastKey = i;
+      if (!found && SameNoCase(line.name, wantedKey)) found = i;
     }
   }
-  if (!done) {
-    if (sectionEnd == std::string::npos) {
-      lines.push_back("[" + section + "]");
-      lines.push_back(newLine);
-    } else {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), newLine);
-    }
+  if (found) {
+    // The key keeps its spelling in the file.
+    lines[*found] = Parse(lines[*found]).name + "=" + value;
+  } else if (header) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastKey.value_or(*header) + 1), wantedKey + "=" + value);
+  } else {
+    lines.push_back("[" + wantedSection + "]");
+    lines.push_back(wantedKey + "=" + value);
   }
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  const auto attributes = files_.GetAttributes(file);
-  if (attributes && (*attributes & 0x1)) return false;
-  files_.AddFile(file, text, attributes.value_or(0x20));
+  files_.AddFile(file, text, attributes.value_or(file_attr::kArchive));
   return true;
 }
 

@@ -6,9 +6,15 @@ namespace qz::test {
 class MemoryFileSystem;
 
 // The profile-string service over INI files kept in a MemoryFileSystem,
-// with the system's reading rules: names without regard to case, the
-// first of equal keys wins, blanks around values and one pair of enclosing
-// quotes are dropped, ";" lines are comments, values are cut to the buffer.
+// reading as Windows does (tests/contract/ProfileContract.h holds it to
+// that, and the real functions under Wine to theirs): only the first
+// section of a name counts, a header name ends at the first "]" (or at the
+// line's end), ";" lines are comments and never keys, names compare without
+// regard to case, the first of equal keys wins and a key list names every
+// occurrence, blanks around names and values and one pair of enclosing
+// quotes are dropped, a UTF-8 byte-order mark stays part of the first line,
+// and values are cut to the buffer. Where Windows is not known (a line
+// without "=", a lone CR, a NUL), it reads as Wine does.
 class MemoryProfile : public IProfile {
  public:
   explicit MemoryProfile(MemoryFileSystem& files) : files_(files) {}

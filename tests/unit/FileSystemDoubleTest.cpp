@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include "contract/FileSystemContract.h"
+#include "doubles/MemoryFileSystem.h"
+
+namespace qz {
+namespace {
+
+TEST(FileSystemDouble, BehavesAsWindows) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Contract");
+  contract::FileSystemBehavesAsWindows(files, "C:\\Contract", contract::Side::Windows);
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "contract/ProfileContract.h"
+#include "doubles/MemoryFileSystem.h"
+#include "doubles/MemoryProfile.h"
+
+namespace qz {
+namespace {
+
+class MemoryProfileFiles : public contract::ProfileFiles {
+ public:
+  explicit MemoryProfileFiles(test::MemoryFileSystem& files) : files_(files) {}
+  void Put(const std::string& path, const std::string& bytes) override { files_.AddFile(path, bytes); }
+  std::optional<std::string> Get(const std::string& path) override {
+    if (!files_.FileExists(path)) return std::nullopt;
+    return files_.Data(path);
+  }
+
+ private:
+  test::MemoryFileSystem& files_;
+};
+
+TEST(ProfileDouble, ReadsAsWindows) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::ProfileReadsAsWindows(profile, access, "C:\\Profiles", contract::Side::Windows);
+}
+
+TEST(ProfileDouble, WritesAsWindows) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::ProfileWritesAsWindows(profile, access, "C:\\Profiles");
+}
+
+// The double's own extras: a read-only file is not written, and a key list
+// that does not fit its buffer is cut as the system cuts it.
+TEST(ProfileDouble, ReadOnlyFilesAndShortListBuffers) {
+  test::MemoryFileSystem files;
+  test::MemoryProfile profile(files);
+  files.AddFile("C:\\P\\locked.ini", "[S]\r\nK=V\r\n", file_attr::kReadOnly);
+  EXPECT_FALSE(profile.WriteString("C:\\P\\locked.ini", "S", "K", "W"));
+  EXPECT_EQ(files.Data("C:\\P\\locked.ini"), "[S]\r\nK=V\r\n");
+  files.AddFile("C:\\P\\list.ini", "[S]\r\nAlpha=1\r\nBeta=2\r\nGamma=3\r\n");
+  EXPECT_EQ(profile.ReadKeys("C:\\P\\list.ini", "S", 12), (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_EQ(profile.ReadKeys("C:\\P\\list.ini", "S", 10), (std::vector<std::string>{"Alpha", "Be"}));
+}
+
+}  // namespace
+}  // namespace qz
