@@ -7,15 +7,16 @@ namespace qz {
 const std::vector<ControlLayout>& WizardFormLayout() {
   using K = ControlKind;
   auto c = [](K kind, int id, const char* name, int parent, Bounds bounds, const char* text = "",
-              bool visible = true) {
+              bool visible = true, FontStyle font = FontStyle::Normal) {
     // Everything on the picture page and in the header band lies on white.
     const bool onWhite = parent == kIdPanel1 || parent == kIdPanel2;
-    return ControlLayout{ControlDesign{kind, id, name, bounds, text, visible, onWhite}, parent};
+    return ControlLayout{ControlDesign{kind, id, name, bounds, text, visible, onWhite, font}, parent};
   };
   static const std::vector<ControlLayout> layout = {
       // Full-page layout: language, welcome and finish pages.
       c(K::Panel, kIdPanel1, "Panel1", 0, {0, 0, 500, 314}),
-      c(K::Label, kIdLabel1, "Label1", kIdPanel1, {178, 18, 308, 55}, "Welcome to the Setup Wizard"),
+      c(K::Label, kIdLabel1, "Label1", kIdPanel1, {178, 18, 308, 55}, "Welcome to the Setup Wizard", true,
+        FontStyle::Title),
       c(K::Label, kIdLabel2, "Label2", kIdPanel1, {178, 80, 308, 217}, "This program will install"),
       c(K::ComboList, kIdComboLng, "ComboLng", kIdPanel1, {178, 102, 308, 200}, "", false),
       c(K::CheckBox, kIdCheckLaunchFile, "CheckLaunchFile", kIdPanel1, {178, 184, 308, 17}, "", false),
@@ -25,9 +26,12 @@ const std::vector<ControlLayout>& WizardFormLayout() {
       c(K::Picture, kIdImage1, "Image1", kIdPanel1, {0, 0, 500, 314}),
       // Inner-page layout: header and the bodies P1 to P7.
       c(K::Panel, kIdPanel2, "Panel2", 0, {0, 0, 500, 314}, "", false),
-      c(K::Label, kIdText1, "Text1", kIdPanel2, {24, 10, 409, 13}),
+      c(K::Label, kIdText1, "Text1", kIdPanel2, {24, 10, 409, 13}, "", true, FontStyle::Bold),
       c(K::Label, kIdText2, "Text2", kIdPanel2, {40, 26, 393, 27}),
       c(K::Picture, kIdImage2, "Image2", kIdPanel2, {1, 1, 498, 55}),
+      // A picture without a bitmap is white: the band behind the header.
+      c(K::Picture, kIdHeaderBand, "Bevel2", kIdPanel2, {0, 0, 500, 58}),
+      c(K::Separator, kIdHeaderLine, "Bevel3", kIdPanel2, {0, 58, 500, 2}),
       c(K::Panel, kIdP1, "P1", kIdPanel2, {0, 65, 500, 240}, "", false),
       c(K::Label, kIdLabel4, "Label4", kIdP1, {40, 8, 420, 33}),
       c(K::RichEdit, kIdRichEdit1, "RichEdit1", kIdP1, {40, 48, 420, 161}),

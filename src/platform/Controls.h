@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Dialogs.h"
+
 namespace qz {
 
 enum class ControlKind {
@@ -23,6 +25,20 @@ enum class ControlKind {
   Separator,  // an etched horizontal line
 };
 
+enum class FontStyle {
+  Normal,  // the window's font
+  Bold,    // the window's font, bold
+  Title,   // bold, 13 pixels high
+};
+
+// Keys that the form handles itself before a control sees them.
+enum class FormKey {
+  Enter,
+  Escape,
+  Tab,
+  ShiftTab,
+};
+
 struct Bounds {
   int left = 0;
   int top = 0;
@@ -40,6 +56,7 @@ struct ControlDesign {
   // Drawn on the white area of a page picture rather than on the window's
   // face colour.
   bool onWhite = false;
+  FontStyle font = FontStyle::Normal;
 };
 
 // A control of the wizard window: its text, visibility, enabled and
@@ -89,6 +106,12 @@ class Control {
   }
   virtual void SetFocus() = 0;
 
+  // Whether the control (or a window inside it) has the keyboard focus.
+  virtual bool Focused() const = 0;
+  // Replaces the contents of a rich-text box with a document in rich text
+  // format.
+  virtual void SetRichText(const std::string& rtf) = 0;
+
  protected:
   ControlDesign design_;
   Control* parent_;
@@ -123,6 +146,24 @@ class IFormEvents {
   // The user changed the selection of a list control (not raised when the
   // program sets it).
   virtual void Changed(int controlId) = 0;
+  // A key pressed while the control had the focus; true when the form took
+  // it (the control then does not see it).
+  virtual bool KeyPressed(int controlId, FormKey key) = 0;
+};
+
+// Told each time the application has handled every waiting message.
+class IIdleHandler {
+ public:
+  virtual ~IIdleHandler() = default;
+  virtual void Idle() = 0;
+};
+
+// Told of the messages that a hooked form received, after the form's own
+// window procedure handled them.
+class IMessageHook {
+ public:
+  virtual ~IMessageHook() = default;
+  virtual void Message(unsigned message) = 0;
 };
 
 struct FormDesign {
@@ -145,6 +186,23 @@ class IWindowSystem {
   virtual void* FormHandle() = 0;
   virtual std::string FormCaption() = 0;
   virtual void SetFormCaption(const std::string& caption) = 0;
+
+  // The application's idle moments; null detaches the handler.
+  virtual void SetIdleHandler(IIdleHandler* handler) = 0;
+  // The application's open forms (top-level windows of its own classes).
+  virtual std::vector<WindowHandle> Forms() = 0;
+  // Puts a hook behind a form's window procedure; it holds until the form
+  // is destroyed or RemoveHook is called.
+  virtual void Hook(WindowHandle form, IMessageHook& hook) = 0;
+  virtual void RemoveHook(WindowHandle form) = 0;
+  // The direct child windows of a window, in their order.
+  virtual std::vector<WindowHandle> Children(WindowHandle window) = 0;
+  // A push button, check box or radio button.
+  virtual bool IsButton(WindowHandle window) = 0;
+  // Repaints a window (not its children) at once.
+  virtual void Repaint(WindowHandle window) = 0;
+  // Whether visual themes are in use for the application.
+  virtual bool ThemesActive() = 0;
 };
 
 }  // namespace qz

@@ -93,6 +93,10 @@ class IFileSystem {
   virtual std::string FullPath(const std::string& path) = 0;
 
   virtual std::uint32_t LastError() = 0;
+
+  // Bytes available to the calling user on the volume of a root such as
+  // "C:\"; 0 when the system cannot tell.
+  virtual std::int64_t FreeBytes(const std::string& root) = 0;
 };
 
 }  // namespace qz

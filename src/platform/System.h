@@ -49,6 +49,14 @@ class ISystem {
   virtual std::string ShortDateToday() = 0;
   // GetVersionExA; nullopt when it fails.
   virtual std::optional<OsVersion> Version() = 0;
+  // The decimal separator of the user's locale.
+  virtual char DecimalSeparator() = 0;
+  // ExitWindowsEx with EWX_REBOOT, no force flag, reason 0; true when
+  // Windows accepted the request.
+  virtual bool RequestRestart() = 0;
+  // Enables the shutdown privilege, alone, in the process's own token;
+  // false when the token does not open or the privilege is not enabled.
+  virtual bool EnableShutdownPrivilege() = 0;
 };
 
 }  // namespace qz

@@ -16,7 +16,7 @@ constexpr auto Digits = test::FieldDigits;
 
 FakeCabinet SupportFiles() {
   return FakeCabinet{"",
-                     {{"setup.ini", "[Setup]\r\nAppName=Demo\r\n"},
+                     {{"setup.ini", "[Setup]\r\nAppName=Demo\r\nDisableUpdate=0\r\nDialogWelcome=1\r\nDialogReady=1\r\n"},
                       {"English.lng",
                        "[Title]\r\n0=<AppName> Setup\r\n[Buttons]\r\n0=< Back\r\n1=Next >\r\n2=Cancel\r\n"},
                       {"qzwizard.bmp", "BM wizard"},
@@ -93,9 +93,11 @@ TEST_F(StartupTest, FrameHasTheThreeButtonsInTheLanguageWithBackHidden) {
 TEST_F(StartupTest, ClosingTheWindowRemovesTheWorkFolder) {
   Start(ProgramFile(SupportFiles().Serialize()));
   ASSERT_TRUE(p.files.DirectoryExists(form.Work().Path()));
+  p.dialogs.answers = {mb::kIdYes};
   form.Clicked(kIdBtnCancel);
   EXPECT_FALSE(p.windows.open);
   EXPECT_TRUE(TempContents().empty());
+  EXPECT_EQ(form.ExitCode(), exit_code::kEndedBeforeInstall);
 }
 
 TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
@@ -154,10 +156,14 @@ TEST_F(StartupTest, AnUnreadableProgramFileIsACorruptedPackage) {
   EXPECT_EQ(p.dialogs.shown.size(), 1u);
 }
 
-TEST(ProgramTest, SetsTheApplicationTitleAndReturnsZeroAfterTheWindow) {
+// Every page switched off: the run goes straight through to the end, where
+// the window closes by itself.
+TEST(ProgramTest, SetsTheApplicationTitleAndReturnsTheExitCodeOfTheWindow) {
   test::TestPlatform p;
   p.files.AddFolder("C:\\Temp");
-  p.files.AddFile(p.process.programPath, ProgramFile(SupportFiles().Serialize()));
+  FakeCabinet support = SupportFiles();
+  support.entries[0].data = "[Setup]\r\nAppName=Demo\r\nDisableUpdate=0\r\n";
+  p.files.AddFile(p.process.programPath, ProgramFile(support.Serialize()));
   Platform services = p.Services();
   EXPECT_EQ(RunProgram(services), exit_code::kCompleted);
   EXPECT_EQ(p.windows.titles.front(), "Setup");

@@ -35,6 +35,24 @@ class FakeSystemQueries : public ISystem {
   std::optional<OsVersion> version = OsVersion{6, 1, 7601, 2};
   int shellQueries = 0;
   WindowHandle lastOwner = nullptr;
+
+  char DecimalSeparator() override { return decimalSeparator; }
+  bool RequestRestart() override {
+    ++restartRequests;
+    return restartAccepted || (privilegeEnabled && restartAcceptedWithPrivilege);
+  }
+  bool EnableShutdownPrivilege() override {
+    ++privilegeRequests;
+    privilegeEnabled = privilegeCanBeEnabled;
+    return privilegeEnabled;
+  }
+  char decimalSeparator = '.';
+  bool restartAccepted = false;               // without the shutdown privilege
+  bool restartAcceptedWithPrivilege = true;   // once the privilege is enabled
+  bool privilegeCanBeEnabled = true;
+  bool privilegeEnabled = false;
+  int restartRequests = 0;
+  int privilegeRequests = 0;
 };
 
 }  // namespace qz::test
