@@ -50,11 +50,9 @@ void ApplyLanguage(Wizard& w, const std::string& path) {
   const std::string caption = w.Expanded("Title", 0);
   w.platform.windows.SetFormCaption(caption);
   w.platform.windows.SetApplicationTitle(caption);
-  w.C(kIdLabel1).SetText(w.Expanded("Language", 0));
-  w.C(kIdLabel2).SetText(w.Expanded("Language", 1));
-  w.C(kIdBtnBack).SetText(w.Raw("Buttons", 0));
-  w.C(kIdBtnNext).SetText(w.Raw("Buttons", 1));
-  w.C(kIdBtnCancel).SetText(w.Raw("Buttons", 2));
+  w.SetText(kIdLabel1, "Language", 0);
+  w.SetText(kIdLabel2, "Language", 1);
+  SetButtonCaptions(w);
 }
 
 void ChangeLanguage(Wizard& w) {

@@ -10,24 +10,37 @@ namespace qz {
 
 namespace {
 
-constexpr int kPageBodies[] = {kIdP1, kIdP2, kIdP3, kIdP4, kIdP5, kIdP6, kIdP7};
-constexpr int kFullPageExtras[] = {kIdComboLng, kIdCheckLaunchFile, kIdCheckViewReadme, kIdCheckCustomRun,
-                                   kIdRadioGroup1};
+constexpr unsigned char kPageBodies[] = {kIdP1, kIdP2, kIdP3, kIdP4, kIdP5, kIdP6, kIdP7};
+constexpr unsigned char kFullPageExtras[] = {kIdComboLng, kIdCheckLaunchFile, kIdCheckViewReadme, kIdCheckCustomRun,
+                                             kIdRadioGroup1};
+
+// How a page is laid out and where the keys of its language section go.
+struct PageDesign {
+  const char* section;
+  unsigned char layout;    // Panel1 or Panel2
+  unsigned char body;      // the body panel (or the language list), 0 for none
+  unsigned char texts[6];  // the control that takes key 0, 1, …; 0 for none
+  unsigned char focus;     // the control that takes the focus, 0 when the page decides
+};
+
+constexpr PageDesign kPages[] = {
+    {"Language", kIdPanel1, kIdComboLng, {kIdLabel1, kIdLabel2}, kIdBtnNext},
+    {"Welcome", kIdPanel1, 0, {kIdLabel1, kIdLabel2}, kIdBtnNext},
+    {"LicenseAgreement", kIdPanel2, kIdP1, {kIdText1, kIdText2, kIdLabel4, kIdLabel11, kIdCheckBox1}, 0},
+    {"Readme", kIdPanel2, kIdP2, {kIdText1, kIdText2, kIdLabel18}, kIdBtnNext},
+    {"UserInformation", kIdPanel2, kIdP3, {kIdText1, kIdText2, kIdLabel5}, 0},
+    {"DestinationFolder", kIdPanel2, kIdP4, {kIdText1, kIdText2, kIdLabel10}, kIdBtnNext},
+    {"ShortcutsFolder", kIdPanel2, kIdP5, {kIdText1, kIdText2, kIdLabel3, kIdCheckBox2, kIdCheckBox3, kIdCheckBox4},
+     kIdBtnNext},
+    {"ReadyToInstall", kIdPanel2, kIdP6, {kIdText1, kIdText2, kIdLabel7}, kIdBtnNext},
+    {"Install", kIdPanel2, kIdP7, {kIdText1, kIdText2, kIdLabel8}, kIdBtnCancel},
+    {"SetupComplete", kIdPanel1, 0, {kIdLabel1, 0, 0, 0, kIdCheckLaunchFile, kIdCheckViewReadme}, 0},
+};
 
 bool AnyEnabled(const SetupState& state, int from, int to) {
   for (int page = from; page <= to; ++page)
     if (page >= 1 && page <= 9 && state.PageEnabled[page]) return true;
   return false;
-}
-
-void Show(Wizard& w, int controlId) { w.C(controlId).SetVisible(true); }
-
-// The inner-page layout with one body, and the header texts.
-void ShowInnerPage(Wizard& w, int body, const char* section) {
-  Show(w, kIdPanel2);
-  Show(w, body);
-  w.C(kIdText1).SetText(w.Expanded(section, 0));
-  w.C(kIdText2).SetText(w.Expanded(section, 1));
 }
 
 std::optional<std::string> ReadWholeFile(IFileSystem& files, const std::string& path) {
@@ -56,12 +69,8 @@ void LoadRichText(Wizard& w, int box, const char* prefix) {
 }
 
 void BuildLicencePage(Wizard& w) {
-  ShowInnerPage(w, kIdP1, "LicenseAgreement");
-  w.C(kIdLabel4).SetText(w.Expanded("LicenseAgreement", 2));
-  w.C(kIdLabel11).SetText(w.Expanded("LicenseAgreement", 3));
   Control& accept = w.C(kIdCheckBox1);
-  accept.SetText(w.Expanded("LicenseAgreement", 4));
-  w.C(kIdLabel11).SetVisible(false);
+  w.Hide(kIdLabel11);
   accept.SetVisible(false);
   if (w.Config().AcceptAgreement()) {
     accept.SetChecked(false);
@@ -70,7 +79,7 @@ void BuildLicencePage(Wizard& w) {
     w.FocusIfPossible(kIdCheckBox1);
   } else {
     accept.SetChecked(true);
-    Show(w, kIdLabel11);
+    w.Show(kIdLabel11);
     w.C(kIdBtnNext).SetText(w.Raw("Buttons", 11));
     w.C(kIdBtnNext).SetEnabled(true);
     w.FocusIfPossible(kIdBtnNext);
@@ -78,69 +87,44 @@ void BuildLicencePage(Wizard& w) {
   LoadRichText(w, kIdRichEdit1, "L");
 }
 
-void BuildReadmePage(Wizard& w) {
-  ShowInnerPage(w, kIdP2, "Readme");
-  w.C(kIdLabel18).SetText(w.Expanded("Readme", 2));
-  w.FocusIfPossible(kIdBtnNext);
-  LoadRichText(w, kIdRichEdit2, "R");
-}
-
 void BuildUserInfoPage(Wizard& w) {
-  ShowInnerPage(w, kIdP3, "UserInformation");
-  w.C(kIdLabel5).SetText(w.Expanded("UserInformation", 2));
   const SetupConfig& c = w.Config();
   for (const UserField& field : UserFields()) {
-    w.C(field.label).SetVisible(false);
-    w.C(field.edit).SetVisible(false);
+    w.Hide(field.label);
+    w.Hide(field.edit);
   }
+  int first = 0;
   for (const UserField& field : UserFields()) {
     if (!(c.*field.shown)()) continue;
     std::string label;
     if (field.edit == kIdECustomInfo) {
       label = w.macros.Expand(c.InfoCustomName()) + ":";
     } else {
-      label = w.Expanded("UserInformation", field.edit == kIdEUser ? 3 : 4);
-      w.C(field.edit).SetText(GetRegisteredInfo(w.platform.system, w.platform.registry,
-                                                field.edit == kIdEUser ? "user" : "company"));
+      const bool user = field.edit == kIdEUser;
+      label = w.Expanded("UserInformation", user ? 3 : 4);
+      // The presets replace what was typed each time the page is shown.
+      w.C(field.edit).SetText(GetRegisteredInfo(w.platform.system, w.platform.registry, user ? "user" : "company"));
     }
     if ((c.*field.required)()) label += "*";
     w.C(field.label).SetText(label);
-    Show(w, field.label);
-    Show(w, field.edit);
+    w.Show(field.label);
+    w.Show(field.edit);
+    if (!first) first = field.edit;
   }
-  for (const UserField& field : UserFields()) {
-    if (w.C(field.edit).Visible()) {
-      w.FocusIfPossible(field.edit);
-      break;
-    }
-  }
+  if (first) w.FocusIfPossible(first);
 }
 
 void BuildDestinationPage(Wizard& w) {
-  ShowInnerPage(w, kIdP4, "DestinationFolder");
-  w.C(kIdLabel10).SetText(w.Expanded("DestinationFolder", 2));
-  if (w.C(kIdButton4).Enabled()) w.C(kIdLabel6).SetText(w.Expanded("DestinationFolder", 3));
-  w.C(kIdGroupBox1).SetText(w.Expanded("DestinationFolder", 4));
-  w.C(kIdButton4).SetText(w.Expanded("Buttons", 7));
+  if (w.C(kIdButton4).Enabled()) w.SetText(kIdLabel6, "DestinationFolder", 3);
+  w.SetText(kIdGroupBox1, "DestinationFolder", 4);
+  w.SetText(kIdButton4, "Buttons", 7);
   const std::string required = FormatSize(w.Config().FilesSize(), w.platform.system.DecimalSeparator());
   w.C(kIdLSpaceRequired).SetText(w.macros.Expand(w.Formatted("DestinationFolder", 5, required)));
   ShowFreeSpace(w, DestinationFreeSpace(w));
-  w.FocusIfPossible(kIdBtnNext);
-}
-
-void BuildStartMenuPage(Wizard& w) {
-  ShowInnerPage(w, kIdP5, "ShortcutsFolder");
-  w.C(kIdLabel3).SetText(w.Expanded("ShortcutsFolder", 2));
-  w.C(kIdCheckBox2).SetText(w.Expanded("ShortcutsFolder", 3));
-  w.C(kIdCheckBox3).SetText(w.Expanded("ShortcutsFolder", 4));
-  w.C(kIdCheckBox4).SetText(w.Expanded("ShortcutsFolder", 5));
-  w.FocusIfPossible(kIdBtnNext);
 }
 
 // The settings summary: destination, Start-menu folder, additional tasks.
 void BuildReadyPage(Wizard& w) {
-  ShowInnerPage(w, kIdP6, "ReadyToInstall");
-  w.C(kIdLabel7).SetText(w.Expanded("ReadyToInstall", 2));
   std::string summary = w.Raw("Setup", 0) + "\r\n\t" + w.C(kIdEdit1).Text() + "\r\n";
   if (!w.C(kIdCheckBox2).Checked()) summary += "\r\n" + w.Raw("Setup", 1) + "\r\n\t" + w.C(kIdComboBox1).Text();
   const bool desktop = w.C(kIdCheckBox3).Checked(), quickLaunch = w.C(kIdCheckBox4).Checked(),
@@ -152,17 +136,13 @@ void BuildReadyPage(Wizard& w) {
     if (association) summary += "\r\n\t" + w.C(kIdCheckBox5).Text();
   }
   w.C(kIdMemo1).SetText(summary);
-  w.FocusIfPossible(kIdBtnNext);
 }
 
 // The progress page runs the installation; its end is the finish page, or
 // the end of the program when the run stopped or the user cancelled it.
 void RunInstallPage(Wizard& w) {
-  ShowInnerPage(w, kIdP7, "Install");
-  w.C(kIdLabel8).SetText(w.Expanded("Install", 2));
-  w.FocusIfPossible(kIdBtnCancel);
-  w.C(kIdBtnBack).SetVisible(false);
-  w.C(kIdBtnNext).SetVisible(false);
+  w.Hide(kIdBtnBack);
+  w.Hide(kIdBtnNext);
   try {
     w.installer.Run(InstallRunParts{w.platform, w.macros, w.Config(), *w.language, w.state, w.controls,
                                     w.workFolder->Path()});
@@ -174,79 +154,83 @@ void RunInstallPage(Wizard& w) {
   ShowPage(w, 10, true);
 }
 
+// A finish option: shown and checked as configured.
+struct FinishOption {
+  unsigned char box;
+  bool (SetupConfig::*shown)() const;
+  bool (SetupConfig::*checked)() const;
+};
+constexpr FinishOption kFinishOptions[] = {
+    {kIdCheckLaunchFile, &SetupConfig::LaunchFile, &SetupConfig::LaunchFileChecked},
+    {kIdCheckViewReadme, &SetupConfig::ViewReadme, &SetupConfig::ViewReadmeChecked},
+    {kIdCheckCustomRun, &SetupConfig::CustomAction, &SetupConfig::CustomActionChecked},
+};
+
 void BuildFinishPage(Wizard& w) {
   const SetupConfig& c = w.Config();
-  w.C(kIdLabel1).SetText(w.Expanded("SetupComplete", 0));
   w.C(kIdLabel2).SetText(w.macros.Expand(w.Raw("SetupComplete", 1) + "<#><#>" +
                                          w.Raw("SetupComplete", w.state.InstallErrors ? 2 : 3)));
-  w.C(kIdCheckLaunchFile).SetText(w.Expanded("SetupComplete", 4));
-  w.C(kIdCheckViewReadme).SetText(w.Expanded("SetupComplete", 5));
   w.C(kIdCheckCustomRun).SetText(w.macros.Expand(c.CustomActionName()));
-  w.C(kIdBtnBack).SetVisible(false);
-  w.C(kIdBtnCancel).SetVisible(false);
+  w.Hide(kIdBtnBack);
+  w.Hide(kIdBtnCancel);
   w.C(kIdBtnNext).SetText(w.Raw("Buttons", 8));
-  Show(w, kIdPanel1);
   w.FocusIfPossible(kIdBtnNext);
   if (c.RestartComputer()) {
     Control& restart = w.C(kIdRadioGroup1);
     restart.SetVisible(true);
-    w.C(kIdLabel2).SetText(w.Expanded("SetupComplete", 6));
-    restart.SetText(w.Expanded("SetupComplete", 7));
+    w.SetText(kIdLabel2, "SetupComplete", 6);
+    w.SetText(kIdRadioGroup1, "SetupComplete", 7);
     const int chosen = restart.ItemIndex();
     restart.ClearItems();
-    restart.AddItem(w.Expanded("SetupComplete", 8));
-    restart.AddItem(w.Expanded("SetupComplete", 9));
+    for (int key = 8; key <= 9; ++key) restart.AddItem(w.Expanded("SetupComplete", key));
     restart.SetItemIndex(chosen < 0 ? 0 : chosen);
   }
-  w.C(kIdCheckLaunchFile).SetVisible(c.LaunchFile());
-  w.C(kIdCheckViewReadme).SetVisible(c.ViewReadme());
-  w.C(kIdCheckCustomRun).SetVisible(c.CustomAction());
-  w.C(kIdCheckLaunchFile).SetChecked(c.LaunchFileChecked());
-  w.C(kIdCheckViewReadme).SetChecked(c.ViewReadmeChecked());
-  w.C(kIdCheckCustomRun).SetChecked(c.CustomActionChecked());
+  for (const FinishOption& option : kFinishOptions) {
+    w.C(option.box).SetVisible((c.*option.shown)());
+    w.C(option.box).SetChecked((c.*option.checked)());
+  }
   // Without a finish page the window closes at once; the options still run.
   if (!w.state.PageEnabled[9]) NextClick(w);
 }
 
 void BuildPage(Wizard& w, int page) {
+  const PageDesign& design = kPages[page - 1];
+  w.Show(design.layout);
+  if (design.body) w.Show(design.body);
+  for (int key = 0; key < 6; ++key)
+    if (design.texts[key]) w.SetText(design.texts[key], design.section, key);
+  if (design.focus) w.FocusIfPossible(design.focus);
   switch (page) {
-    case 1:
-    case 2: {
-      const char* section = page == 1 ? "Language" : "Welcome";
-      Show(w, kIdPanel1);
-      if (page == 1) Show(w, kIdComboLng);
-      w.C(kIdLabel1).SetText(w.Expanded(section, 0));
-      w.C(kIdLabel2).SetText(w.Expanded(section, 1));
-      w.FocusIfPossible(kIdBtnNext);
-      break;
-    }
     case 3: BuildLicencePage(w); break;
-    case 4: BuildReadmePage(w); break;
+    case 4: LoadRichText(w, kIdRichEdit2, "R"); break;
     case 5: BuildUserInfoPage(w); break;
     case 6: BuildDestinationPage(w); break;
-    case 7: BuildStartMenuPage(w); break;
     case 8: BuildReadyPage(w); break;
     case 9: RunInstallPage(w); break;
-    default: BuildFinishPage(w); break;
+    case 10: BuildFinishPage(w); break;
+    default: break;
   }
 }
 
 }  // namespace
 
+void SetButtonCaptions(Wizard& w) {
+  constexpr unsigned char kButtons[] = {kIdBtnBack, kIdBtnNext, kIdBtnCancel};
+  for (int key = 0; key < 3; ++key) w.C(kButtons[key]).SetText(w.Raw("Buttons", key));
+}
+
 void ShowPage(Wizard& w, int page, bool forward) {
   SetupState& s = w.state;
   for (;;) {
     s.CurrentPage = page;
-    w.C(kIdBtnBack).SetVisible(true);
-    w.C(kIdBtnNext).SetVisible(true);
+    w.Show(kIdBtnBack);
+    w.Show(kIdBtnNext);
     w.C(kIdBtnNext).SetEnabled(true);
-    w.C(kIdPanel1).SetVisible(false);
-    w.C(kIdPanel2).SetVisible(false);
-    for (int body : kPageBodies) w.C(body).SetVisible(false);
-    for (int extra : kFullPageExtras) w.C(extra).SetVisible(false);
-    w.C(kIdBtnBack).SetText(w.Raw("Buttons", 0));
-    w.C(kIdBtnNext).SetText(w.Raw("Buttons", 1));
-    w.C(kIdBtnCancel).SetText(w.Raw("Buttons", 2));
+    w.Hide(kIdPanel1);
+    w.Hide(kIdPanel2);
+    for (int body : kPageBodies) w.Hide(body);
+    for (int extra : kFullPageExtras) w.Hide(extra);
+    SetButtonCaptions(w);
     if (page >= 9) break;
     if (!AnyEnabled(s, page + 1, 8)) w.C(kIdBtnNext).SetText(w.Raw("Buttons", 3));
     if (!AnyEnabled(s, 1, page - 1)) w.C(kIdBtnBack).SetVisible(false);

@@ -11,6 +11,9 @@ struct Wizard;
 // and then shows page 10.
 void ShowPage(Wizard& wizard, int page, bool forward);
 
+// Back, Next and Cancel in the language, as read.
+void SetButtonCaptions(Wizard& wizard);
+
 // The free-space label of the destination page for a free byte count.
 void ShowFreeSpace(Wizard& wizard, std::int64_t freeBytes);
 // The free space on the drive of the destination box: 0 when the box holds

@@ -19,6 +19,8 @@ std::string Wizard::Formatted(const char* section, int key, const std::string& a
   }
 }
 
+void Wizard::SetText(int controlId, const char* section, int key) { C(controlId).SetText(Expanded(section, key)); }
+
 std::string Wizard::WorkPath(const std::string& name) const { return JoinPath({workFolder->Path(), name}); }
 
 void Wizard::FocusIfPossible(int controlId) {

@@ -46,6 +46,10 @@ struct Wizard {
   // A language text with one argument put in; a text that cannot take it is
   // used as it stands.
   std::string Formatted(const char* section, int key, const std::string& argument) const;
+  // Sets a control's text to a language text, expanded.
+  void SetText(int controlId, const char* section, int key);
+  void Show(int controlId) { C(controlId).SetVisible(true); }
+  void Hide(int controlId) { C(controlId).SetVisible(false); }
 
   std::string WorkPath(const std::string& name) const;
   WindowHandle Owner() { return platform.windows.FormHandle(); }
