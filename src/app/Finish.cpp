@@ -20,7 +20,7 @@ bool CloseQuery(Wizard& w) {
     return true;
   }
   const int answer = w.platform.dialogs.MessageBox(w.Owner(), w.Expanded("Messages", 1), w.Expanded("Messages", 0),
-                                                   mb::kYesNo | mb::kIconQuestion | mb::kDefButton2);
+                                                   mb::kYesNo | mb::kIconQuestion | mb::kDefaultButton2);
   if (answer != mb::kIdYes) return false;
   if (w.state.CurrentPage == 9) {
     // The run, further down the stack, sees the flag and ends the program;

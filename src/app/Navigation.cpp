@@ -69,7 +69,7 @@ bool IsTabStop(ControlKind kind) {
 // Moves the focus to the next (or previous) control of the page that can
 // take it, in the order of the form, around the end.
 void MoveFocus(Wizard& w, int focusedId, bool forward) {
-  const std::vector<ControlLayout>& layout = WizardFormLayout();
+  const std::span<const ControlLayout> layout = WizardFormLayout();
   const int count = static_cast<int>(layout.size());
   int at = 0;
   for (int i = 0; i < count; ++i)
@@ -144,23 +144,34 @@ KeyAction ResolveKey(Wizard& w, int focusedId, FormKey key) {
 
 std::string FormatSize(std::int64_t bytes, char decimalSeparator) {
   struct Unit {
-    std::int64_t size;
+    double size;
     const char* name;
   };
-  static constexpr Unit kUnits[] = {{1073741824, " GB"}, {1048576, " MB"}, {1024, " KB"}};
-  for (const Unit& unit : kUnits) {
-    if (bytes / unit.size <= 0) continue;
-    // Two decimals, rounded half up, in integers.
-    std::int64_t whole = bytes / unit.size;
-    std::int64_t hundredths = ((bytes % unit.size) * 100 + unit.size / 2) / unit.size;
-    if (hundredths == 100) {
-      ++whole;
-      hundredths = 0;
+  static constexpr Unit kUnits[] = {{1073741824.0, " GB"}, {1048576.0, " MB"}, {1024.0, " KB"}};
+  // Written out by hand: the stub has no printf, and 32-bit arithmetic
+  // keeps the 64-bit division helpers out of it.
+  char text[40];
+  char* end = text + sizeof text;
+  char* at = end;
+  auto digits = [&at](std::uint32_t value, int atLeast) {
+    for (int count = 0; value || count < atLeast; ++count) {
+      *--at = static_cast<char>('0' + value % 10);
+      value /= 10;
     }
-    return std::to_string(whole) + decimalSeparator + (hundredths < 10 ? "0" : "") + std::to_string(hundredths) +
-           unit.name;
+  };
+  for (const Unit& unit : kUnits) {
+    if (static_cast<double>(bytes) < unit.size) continue;
+    // Two decimals, rounded; fine up to forty million units.
+    const auto hundredths = static_cast<std::uint32_t>(static_cast<double>(bytes) / unit.size * 100.0 + 0.5);
+    digits(hundredths % 100, 2);
+    *--at = decimalSeparator;
+    digits(hundredths / 100, 1);
+    return std::string(at, end) + unit.name;
   }
-  return std::to_string(bytes) + " Byte(s)";
+  // Fewer than 1024 bytes, or a negative count (a size misconfigured).
+  digits(static_cast<std::uint32_t>(bytes < 0 ? -bytes : bytes), 1);
+  if (bytes < 0) *--at = '-';
+  return std::string(at, end) + " Byte(s)";
 }
 
 std::int64_t GetDriveFreeSpace(IFileSystem& files, char driveLetter) {

@@ -1,9 +1,184 @@
 #include "install/InstallRun.h"
 
+#include <vector>
+
+#include "actions/Associations.h"
+#include "actions/Commands.h"
+#include "actions/Environment.h"
+#include "actions/IniValues.h"
+#include "actions/Others.h"
+#include "actions/RegistryValues.h"
+#include "actions/Shortcuts.h"
+#include "app/ControlIds.h"
+#include "install/FileStep.h"
+#include "install/FileCopy.h"
+#include "install/RecordHeader.h"
+#include "install/RunContext.h"
+#include "package/PathText.h"
+#include "platform/ScopedFile.h"
+
 namespace qz {
 
-void RunInstall(const InstallRunParts&) {
-  // Not built yet: the run installs nothing.
+namespace {
+
+// Leading and trailing blanks and control characters, then one trailing "\".
+std::string NormalisedFolder(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  std::string folder = text.substr(begin, end - begin);
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+// The entries of a run's list that the record's list section lacks, under
+// the numbers after the section's last one.
+void MergeIntoRecord(UninstallRecord& record, const char* section, const std::vector<std::string>& entries) {
+  const std::vector<std::string> keys = record.ReadSection(section);
+  std::vector<std::string> present;
+  for (std::size_t i = 0; i < keys.size(); ++i) present.push_back(record.ReadString(section, std::to_string(i), ""));
+  std::size_t next = keys.size();
+  for (const std::string& entry : entries) {
+    const std::string line = UninstallRecord::OneLine(entry);
+    bool listed = false;
+    for (const std::string& p : present) listed = listed || p == line;
+    if (listed) continue;
+    record.WriteText(section, std::to_string(next++), line);
+    present.push_back(line);
+  }
+}
+
+class InstallRun {
+ public:
+  explicit InstallRun(const InstallRunParts& parts)
+      : parts_(parts),
+        record_(parts.platform.profile, JoinPath({parts.workFolder, "uninstall.ini"})),
+        run_{parts.platform, parts.macros, parts.config, parts.language, parts.state, parts.controls, record_} {}
+
+  void Perform() {
+    Begin();
+    OpenRecord();
+    CopyFiles();
+    RunActions();
+    Finish();
+  }
+
+ private:
+  Control& C(int id) { return parts_.controls.C(id); }
+  IMessagePump& Pump() { return parts_.platform.pump; }
+
+  void Begin() {
+    parts_.state.InstallErrors = false;
+    parts_.state.CancelRequested = false;
+    installDir_ = NormalisedFolder(C(kIdEdit1).Text());
+    C(kIdEdit1).SetText(installDir_);
+    C(kIdProgressBar1).SetPosition(0);
+    run_.SetStatus(2);
+  }
+
+  std::string RecordInInstallDir() const { return JoinPath({installDir_, "Uninstall.ini"}); }
+
+  // The record starts from the one an earlier installation left in the
+  // folder, so that its entries are kept.
+  void OpenRecord() {
+    IFileSystem& files = parts_.platform.files;
+    if (files.FileExists(RecordInInstallDir())) CopyWholeFile(files, RecordInInstallDir(), record_.Path());
+    Guarded([&] { WriteRecordHeader(run_, installDir_); });
+  }
+
+  void CopyFiles() {
+    FileStep step(run_, parts_.workFolder);
+    step.OpenProgramFile();
+    const std::int32_t count = parts_.config.FilesCount();
+    for (std::int32_t i = 0; i < count; ++i) step.Install(i, count);
+    step.CloseProgramFile();
+    createdFolders_ = step.CreatedFolders();
+    installedFiles_ = step.InstalledFiles();
+    if (parts_.state.UninstallEnabled) Guarded([&] { record_.AppendRecordEntry("Files", RecordInInstallDir()); });
+    Pump().ProcessMessages();
+  }
+
+  void EachLine(const char* section, void (*action)(const RunContext&, const std::string&)) {
+    for (const std::string& key : parts_.config.ReadSection(section))
+      action(run_, parts_.config.ReadString(section, key, ""));
+  }
+
+  void RunActions() {
+    run_.SetStatus(3);
+    EachLine("Shortcuts", CreateShortcut);
+    run_.SetFileLine("");
+
+    run_.SetStatus(4);
+    Control& keys = C(kIdListBox1);
+    keys.ClearItems();
+    for (const std::string& key : parts_.config.ReadSection("Registry")) keys.AddItem(key);
+    for (const std::string& key : keys.Items()) WriteRegistryLine(run_, parts_.config.ReadString("Registry", key, ""));
+    run_.SetFileLine("");
+
+    run_.SetStatus(5);
+    EachLine("INI", WriteIniLine);
+    run_.SetFileLine("");
+
+    run_.SetStatus(6);
+    EachLine("Extensions", CreateAssociation);
+    run_.SetFileLine("");
+
+    run_.SetStatus(10);
+    EachLine("Environments", ApplyEnvironmentLine);
+    if (parts_.config.SectionExists("Environments")) BroadcastEnvironmentChange(run_);
+    run_.SetFileLine("");
+
+    run_.SetStatus(10);
+    Pump().ProcessMessages();
+    EachLine("Others", ApplyOtherLine);
+    run_.SetFileLine("");
+
+    for (const std::string& key : parts_.config.ReadSection("Commands"))
+      RunCommandLine(parts_.platform, parts_.macros, CommandStage::InstallRun,
+                     parts_.config.ReadString("Commands", key, ""), &record_);
+  }
+
+  void Finish() {
+    if (C(kIdProgressBar1).Position() != 100) C(kIdProgressBar1).SetPosition(100);
+    run_.SetStatus(10);
+    Pump().ProcessMessages();
+    Guarded([&] {
+      MergeIntoRecord(record_, "Folders", createdFolders_);
+      MergeIntoRecord(record_, "Files", installedFiles_);
+    });
+    if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove())
+      Guarded([&] { RegisterUninstallEntry(run_, installDir_); });
+    if (parts_.state.UninstallEnabled) CopyWholeFile(parts_.platform.files, record_.Path(), RecordInInstallDir());
+    Pump().ProcessMessages();
+  }
+
+  // A record that cannot be written ends the run like the other failures
+  // that leave it without a sound state: its message, then the fatal stop.
+  template <typename Work>
+  void Guarded(Work work) {
+    try {
+      work();
+    } catch (const EInstallStopped&) {
+      throw;
+    } catch (const Error& e) {
+      run_.Show(e.what(), mb::kOk | mb::kIconError);
+      throw EInstallStopped(e.what());
+    }
+  }
+
+  const InstallRunParts& parts_;
+  UninstallRecord record_;
+  RunContext run_;
+  std::string installDir_;
+  std::vector<std::string> createdFolders_;
+  std::vector<std::string> installedFiles_;
+};
+
+}  // namespace
+
+void RunInstall(const InstallRunParts& parts) {
+  InstallRun run(parts);
+  run.Perform();
 }
 
 }  // namespace qz

@@ -9,8 +9,9 @@ class SetupConfig;
 class TextMacros;
 struct Platform;
 
-// A path for the progress page's file line: up to 70 characters whole;
-// longer, the two innermost folders give way to "..".
+// A path for the progress page's file line: up to 70 characters as it
+// stands; a longer one keeps its outer folders and its file name, with the
+// two innermost folders replaced by "..".
 std::string ShortenDisplayPath(const std::string& path);
 
 // Fills the Start-menu folder choices: the configured group first, then

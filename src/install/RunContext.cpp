@@ -35,4 +35,8 @@ void RunContext::Pause(unsigned milliseconds) const {
   platform.pump.Sleep(milliseconds);
 }
 
+void BroadcastEnvironmentChange(const RunContext&) {
+  // Not built yet: no window is told.
+}
+
 }  // namespace qz

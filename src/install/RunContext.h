@@ -41,4 +41,7 @@ struct RunContext {
   void Pause(unsigned milliseconds) const;
 };
 
+// Tells every top-level window once that the environment changed.
+void BroadcastEnvironmentChange(const RunContext& run);
+
 }  // namespace qz

@@ -49,9 +49,9 @@ struct Bounds {
 struct ControlDesign {
   ControlKind kind = ControlKind::Label;
   int id = 0;
-  std::string name;  // the form name, as BtnNext
+  const char* name = "";  // the form name, as BtnNext
   Bounds bounds;
-  std::string text;
+  const char* text = "";
   bool visible = true;
   // Drawn on the white area of a page picture rather than on the window's
   // face colour.
@@ -70,7 +70,7 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  const std::string& Name() const { return design_.name; }
+  const char* Name() const { return design_.name; }
   int Id() const { return design_.id; }
   ControlKind Kind() const { return design_.kind; }
   Control* Parent() const { return parent_; }
@@ -107,10 +107,10 @@ class Control {
   virtual void SetFocus() = 0;
 
   // Whether the control (or a window inside it) has the keyboard focus.
-  virtual bool Focused() const = 0;
+  virtual bool Focused() const { return false; }
   // Replaces the contents of a rich-text box with a document in rich text
   // format.
-  virtual void SetRichText(const std::string& rtf) = 0;
+  virtual void SetRichText(const std::string& rtf) { SetText(rtf); }
 
  protected:
   ControlDesign design_;
@@ -148,7 +148,7 @@ class IFormEvents {
   virtual void Changed(int controlId) = 0;
   // A key pressed while the control had the focus; true when the form took
   // it (the control then does not see it).
-  virtual bool KeyPressed(int controlId, FormKey key) = 0;
+  virtual bool KeyPressed(int, FormKey) { return false; }
 };
 
 // Told each time the application has handled every waiting message.

@@ -23,7 +23,7 @@ inline constexpr int kIdRetry = 4;
 inline constexpr int kIdIgnore = 5;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
-inline constexpr unsigned kDefButton2 = 0x100;
+inline constexpr unsigned kDefaultButton2 = 0x100;
 }  // namespace mb
 
 class IDialogs {

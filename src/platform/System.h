@@ -33,6 +33,12 @@ inline constexpr int kAppData = 0x1A;
 inline constexpr int kCommonFavorites = 0x1F;
 }  // namespace csidl
 
+struct CalendarDate {
+  int year = 0;
+  int month = 0;  // 1 to 12
+  int day = 0;    // 1 to 31
+};
+
 // Plain queries of the system: its folders, language, date and version.
 class ISystem {
  public:
@@ -49,6 +55,8 @@ class ISystem {
   virtual std::string ShortDateToday() = 0;
   // GetVersionExA; nullopt when it fails.
   virtual std::optional<OsVersion> Version() = 0;
+  // Today's local date.
+  virtual CalendarDate LocalDate() = 0;
   // The decimal separator of the user's locale.
   virtual char DecimalSeparator() = 0;
   // ExitWindowsEx with EWX_REBOOT, no force flag, reason 0; true when

@@ -33,4 +33,11 @@ if [ "$size" -ne 4096 ]; then
   exit 1
 fi
 
+# MSZIP, one file each: the payload cabinets of the install-run tests.
+printf 'alpha\r\n' > a.txt
+printf 'bravo, a little longer\r\n' > b.txt
+touch -d '2020-01-02 03:04:06' a.txt b.txt
+gcab -c -z ../run-a.cab a.txt
+gcab -c -z ../run-b.cab b.txt
+
 touch ../stamp

@@ -111,4 +111,17 @@ std::string Win32FileSystem::FullPath(const std::string& path) {
 
 std::uint32_t Win32FileSystem::LastError() { return GetLastError(); }
 
+std::optional<std::uint32_t> Win32FileSystem::LastWriteDosTime(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  FILETIME local;
+  WORD date = 0, time = 0;
+  if (!FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    return std::nullopt;
+  return static_cast<std::uint32_t>(date) << 16 | time;
+}
+
 }  // namespace qz

@@ -24,6 +24,7 @@ class Win32FileSystem : public IFileSystem {
   std::optional<std::uint64_t> LocalDosTimeToFileTime(std::uint16_t date, std::uint16_t time) override;
   std::string FullPath(const std::string& path) override;
   std::uint32_t LastError() override;
+  std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override;
   std::int64_t FreeBytes(const std::string& root) override;  // Win32DiskSpace.cpp
 };
 

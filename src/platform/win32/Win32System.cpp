@@ -76,6 +76,15 @@ void Win32MessagePump::ProcessMessages() {
 
 void Win32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
+void Win32MessagePump::KeepAlive() {
+  // Each look into the queue is a round trip to the window system; a copy
+  // loop would otherwise spend more time asking than copying.
+  const unsigned now = GetTickCount();
+  if (now - lastPump_ < 20) return;
+  lastPump_ = now;
+  ProcessMessages();
+}
+
 bool Win32Shell::OpenFile(const std::string& path) { return Execute(nullptr, "open", path, "", "", SW_SHOWNORMAL); }
 
 bool Win32Shell::Execute(WindowHandle owner, const std::string& verb, const std::string& file,

@@ -26,6 +26,10 @@ class Win32MessagePump : public IMessagePump {
  public:
   void ProcessMessages() override;
   void Sleep(unsigned milliseconds) override;
+  void KeepAlive() override;
+
+ private:
+  unsigned lastPump_ = 0;
 };
 
 class Win32Shell : public IShell {

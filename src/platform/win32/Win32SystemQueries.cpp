@@ -55,4 +55,10 @@ std::optional<OsVersion> Win32SystemQueries::Version() {
   return OsVersion{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber, info.dwPlatformId};
 }
 
+CalendarDate Win32SystemQueries::LocalDate() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return CalendarDate{now.wYear, now.wMonth, now.wDay};
+}
+
 }  // namespace qz

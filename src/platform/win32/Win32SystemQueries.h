@@ -12,6 +12,7 @@ class Win32SystemQueries : public ISystem {
   std::uint16_t SystemDefaultLangId() override;
   std::string ShortDateToday() override;
   std::optional<OsVersion> Version() override;
+  CalendarDate LocalDate() override;
   char DecimalSeparator() override;         // Win32Locale.cpp
   bool RequestRestart() override;           // Win32Restart.cpp
   bool EnableShutdownPrivilege() override;  // Win32Restart.cpp

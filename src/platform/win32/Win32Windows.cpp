@@ -269,7 +269,7 @@ class Win32ControlFactory : public IControlFactory {
     HWND parentWindow = parent ? Find(parent) : state_.window;
     const bool framed = design.kind == ControlKind::GroupBox || design.kind == ControlKind::RadioGroup;
     HFONT font = state_.fonts[static_cast<int>(design.font)];
-    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : design.text.c_str(),
+    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : design.text,
                                    // Siblings clip each other, so that a picture made after the texts
                                    // lying on it never paints over them.
                                    WS_CHILD | WS_CLIPSIBLINGS | kind.style | (design.visible ? WS_VISIBLE : 0),
@@ -280,7 +280,7 @@ class Win32ControlFactory : public IControlFactory {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HWND frame = nullptr;
     if (framed) {
-      frame = CreateWindowExA(0, "BUTTON", design.text.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
+      frame = CreateWindowExA(0, "BUTTON", design.text, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
                               design.bounds.width, design.bounds.height, control, nullptr, GetModuleHandleA(nullptr),
                               nullptr);
       SendMessageA(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -22,6 +22,7 @@ class FakeSystemQueries : public ISystem {
   std::uint16_t SystemDefaultLangId() override { return langId; }
   std::string ShortDateToday() override { return today; }
   std::optional<OsVersion> Version() override { return version; }
+  CalendarDate LocalDate() override { return localDate; }
 
   static OsVersion NT(std::uint32_t major, std::uint32_t minor) { return {major, minor, 0, 2}; }
   static OsVersion Win9x(std::uint32_t minor) { return {4, minor, 0, 1}; }
@@ -35,6 +36,7 @@ class FakeSystemQueries : public ISystem {
   std::optional<OsVersion> version = OsVersion{6, 1, 7601, 2};
   int shellQueries = 0;
   WindowHandle lastOwner = nullptr;
+  CalendarDate localDate{2026, 3, 5};
 
   char DecimalSeparator() override { return decimalSeparator; }
   bool RequestRestart() override {

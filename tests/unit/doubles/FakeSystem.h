@@ -57,6 +57,7 @@ class FakeDialogs : public IDialogs {
  public:
   int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) override {
     shown.push_back({owner, text, caption, flags});
+    if (onShow) return onShow(shown.back());
     if (answers.empty()) return mb::kIdOk;
     const int answer = answers.front();
     answers.pop_front();
@@ -64,6 +65,9 @@ class FakeDialogs : public IDialogs {
   }
   std::vector<ShownMessage> shown;
   std::deque<int> answers;
+  // Stands for the user answering a box (and what they do before); used in
+  // place of answers when set.
+  std::function<int(const ShownMessage&)> onShow;
 
   std::optional<std::string> BrowseForFolder(WindowHandle owner, const std::string& title) override {
     browsed.push_back({owner, title});
@@ -87,6 +91,8 @@ class FakePump : public IMessagePump {
     if (onPump) onPump();
   }
   void Sleep(unsigned milliseconds) override { slept += milliseconds; }
+  // Every call counts as due: the tests see each step's pump.
+  void KeepAlive() override { ProcessMessages(); }
   int pumps = 0;
   unsigned slept = 0;
   // Stands for the messages that wait (a click on Cancel, say).

@@ -173,6 +173,7 @@ bool MemoryFileSystem::DirectoryExists(const std::string& path) { return folders
 
 bool MemoryFileSystem::CreateDirectory(const std::string& path) {
   const std::string key = Key(path);
+  if (key.empty()) return Fail(kPathNotFound);  // as CreateDirectoryA("") fails
   if (failCreateDirectory.count(key)) return Fail(kAccessDenied);
   if (folders_.count(key) || files_.count(key)) return Fail(kAlreadyExists);
   if (!ParentExists(key)) return Fail(kPathNotFound);
@@ -271,6 +272,20 @@ std::optional<std::uint64_t> MemoryFileSystem::LocalDosTimeToFileTime(std::uint1
 std::string MemoryFileSystem::FullPath(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':') return path;
   return currentFolder + "\\" + path;
+}
+
+// The inverse of LocalDosTimeToFileTime's encoding above.
+std::optional<std::uint32_t> MemoryFileSystem::LastWriteDosTime(const std::string& path) {
+  if (!FileExists(path)) return std::nullopt;
+  const std::int64_t local = static_cast<std::int64_t>(File(path).written) + localOffset;
+  const std::uint64_t dos = static_cast<std::uint64_t>(local) / 10000000ull;
+  if (local <= 0 || dos > 0xFFFFFFFFull || ((dos >> 21) & 15) == 0 || ((dos >> 16) & 31) == 0) return std::nullopt;
+  return static_cast<std::uint32_t>(dos);
+}
+
+void MemoryFileSystem::SetDosTime(const std::string& path, std::uint16_t date, std::uint16_t time) {
+  const std::optional<std::uint64_t> utc = LocalDosTimeToFileTime(date, time);
+  if (utc) const_cast<Node&>(File(path)).written = *utc;
 }
 
 }  // namespace qz::test

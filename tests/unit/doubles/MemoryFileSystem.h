@@ -52,6 +52,9 @@ class MemoryFileSystem : public IFileSystem {
   std::optional<std::uint64_t> LocalDosTimeToFileTime(std::uint16_t date, std::uint16_t time) override;
   std::string FullPath(const std::string& path) override;
   std::uint32_t LastError() override { return lastError_; }
+  std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override;
+  // Gives a file the last-write time of this local DOS date and time.
+  void SetDosTime(const std::string& path, std::uint16_t date, std::uint16_t time);
 
   std::string currentFolder = "C:\\Work";
   // Local time is this many FILETIME units ahead of UTC.

@@ -3,7 +3,11 @@
 namespace qz::test {
 
 MemoryControl::MemoryControl(const ControlDesign& design, Control* parent, MemoryWindowSystem& system)
-    : Control(design, parent), system_(system), text_(design.text), visible_(design.visible) {}
+    : Control(design, parent), system_(&system), text_(design.text), visible_(design.visible) {}
+
+MemoryControl::MemoryControl(const ControlDesign& design, Control* parent,
+                             std::function<bool(const std::string&)> pictureLoader)
+    : Control(design, parent), pictureLoader_(std::move(pictureLoader)), text_(design.text), visible_(design.visible) {}
 
 void MemoryControl::ClearItems() {
   items_.clear();
@@ -17,14 +21,19 @@ void MemoryControl::SetItemIndex(int index) {
 }
 
 bool MemoryControl::LoadPicture(const std::string& path) {
-  if (!system_.pictureLoader(path)) return false;
+  if (!(system_ ? system_->pictureLoader(path) : pictureLoader_(path))) return false;
   picture_ = path;
   return true;
 }
 
-void MemoryControl::SetFocus() { system_.focused = this; }
+void MemoryControl::SetFocus() {
+  if (system_)
+    system_->focused = this;
+  else
+    focused_ = true;
+}
 
-bool MemoryControl::Focused() const { return system_.focused == this; }
+bool MemoryControl::Focused() const { return system_ ? system_->focused == this : focused_; }
 
 namespace {
 class MemoryControlFactory : public IControlFactory {

@@ -13,6 +13,9 @@ class MemoryWindowSystem;
 class MemoryControl : public Control {
  public:
   MemoryControl(const ControlDesign& design, Control* parent, MemoryWindowSystem& system);
+  // A control outside a window system: pictures load as the loader says,
+  // and the control keeps its own focus.
+  MemoryControl(const ControlDesign& design, Control* parent, std::function<bool(const std::string&)> pictureLoader);
 
   std::string Text() const override { return text_; }
   void SetText(const std::string& text) override { text_ = text; }
@@ -41,7 +44,9 @@ class MemoryControl : public Control {
   const std::string& Picture() const { return picture_; }
 
  private:
-  MemoryWindowSystem& system_;
+  MemoryWindowSystem* system_ = nullptr;
+  std::function<bool(const std::string&)> pictureLoader_;
+  bool focused_ = false;  // without a window system
   std::string text_;
   bool visible_;
   bool enabled_ = true;

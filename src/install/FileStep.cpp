@@ -1,0 +1,280 @@
+#include "install/FileStep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/ControlIds.h"
+#include "install/InstallRun.h"
+#include "install/PathHelpers.h"
+#include "install/ServerFiles.h"
+#include "install/VersionCompare.h"
+#include "package/CabReader.h"
+#include "package/FieldList.h"
+#include "package/NumberText.h"
+#include "package/PackageFormat.h"
+#include "package/PathText.h"
+
+namespace qz {
+
+namespace {
+
+constexpr std::uint32_t kBlock = package_format::kCopyBlock;
+constexpr const char* kCorrupted = "The setup file is corrupted.";
+constexpr const char* kScratchFailure = "Error creating file:<#>%s<#><#>Access is denied.";
+// Where a packaged file is unpacked to be compared with the installed one:
+// a folder of its own, so that it can meet none of the work folder's files.
+constexpr const char* kCompareFolder = "QZCOMPARE";
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+bool IsPathDelimiter(char c) { return c == '\\' || c == '/'; }
+
+std::string UpperExtension(const std::string& path) {
+  const std::string name = ExtractFileName(path);
+  const std::size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (char& c : extension)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return extension;
+}
+
+// A folder made for one comparison and removed with all it holds when the
+// comparison is over, on every way out.
+class CompareFolder {
+ public:
+  CompareFolder(IFileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+  ~CompareFolder() {
+    for (const DirEntry& entry : files_.List(JoinPath({path_, "*.*"})))
+      if (!(entry.attributes & file_attr::kDirectory)) files_.DeleteFile(JoinPath({path_, entry.name}));
+    files_.RemoveDirectory(path_);
+  }
+  CompareFolder(const CompareFolder&) = delete;
+  CompareFolder& operator=(const CompareFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  IFileSystem& files_;
+  std::string path_;
+};
+
+// Releases a reader at the end of its line; a failing release changes
+// nothing for the installation.
+class LineReader {
+ public:
+  explicit LineReader(Platform& platform) : reader_(platform.files, platform.cabinets, platform.shell) {}
+  ~LineReader() {
+    try {
+      reader_.Release();
+    } catch (const Error&) {
+    }
+  }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  TSTCabReader& operator*() { return reader_; }
+
+ private:
+  TSTCabReader reader_;
+};
+
+}  // namespace
+
+std::int64_t RoundHalfEven(double value) {
+  const double floor = std::floor(value);
+  const double rest = value - floor;
+  const std::int64_t lower = static_cast<std::int64_t>(floor);
+  if (rest < 0.5) return lower;
+  if (rest > 0.5) return lower + 1;
+  return lower % 2 == 0 ? lower : lower + 1;
+}
+
+int CopyProgress(std::int32_t index, std::int32_t count, std::int64_t copied, std::int32_t size) {
+  const double n = count;
+  const std::int64_t start = RoundHalfEven(index * 100.0 / n);
+  const std::int64_t share = RoundHalfEven(100.0 / n);
+  return static_cast<int>(start + RoundHalfEven(static_cast<double>(copied) * static_cast<double>(share) /
+                                                (static_cast<double>(size) + 1.0)));
+}
+
+FileStep::FileStep(const RunContext& run, std::string workFolder)
+    : run_(run), workFolder_(std::move(workFolder)), scratch_(JoinPath({workFolder_, package_format::kPayloadCabinet})) {}
+
+FileStep::~FileStep() { CloseProgramFile(); }
+
+void FileStep::OpenProgramFile() {
+  IFileSystem& files = run_.platform.files;
+  program_ = files.Open(run_.platform.process.ProgramPath(),
+                        OpenMode{file_access::kRead, file_share::kRead | file_share::kWrite,
+                                 file_disposition::kOpenExisting, file_attr::kNormal});
+  if (program_ == kInvalidFile) StopWithScratchMessage();
+  programLength_ = files.Size(program_);
+  if (programLength_ < 0) StopWithScratchMessage();
+}
+
+void FileStep::CloseProgramFile() {
+  if (program_ != kInvalidFile) run_.platform.files.Close(program_);
+  program_ = kInvalidFile;
+}
+
+void FileStep::Install(std::int32_t index, std::int32_t count) {
+  const std::string value = run_.config.ReadString("Files", std::to_string(index), "");
+  if (value.empty()) return;
+  const Line line = ParseLine(value);
+  run_.SetFileLine(ShortenDisplayPath(line.destination));
+
+  IFileSystem& files = run_.platform.files;
+  if (files.FileExists(line.destination)) {
+    if (line.mode == "Overwrite") {
+      files.DeleteFile(line.destination);  // a failure shows in the extraction
+    } else if (line.mode == "Skip") {
+      return Advance(line);
+    } else if (line.mode == "Ask") {
+      if (run_.Show(run_.Message(12, line.destination), mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
+        return Advance(line);
+      files.DeleteFile(line.destination);
+    }
+  }
+  if (!MakeFolders(line)) Stop();
+  CopyCabinet(line, index, count);
+
+  if (line.mode == "Overwrite only if newer" && files.FileExists(line.destination)) {
+    if (!PackagedIsNewer(line)) return Advance(line);
+    files.DeleteFile(line.destination);
+  }
+  if (Extract(line) && line.remove) installedFiles_.push_back(line.destination);
+  Advance(line);
+}
+
+FileStep::Line FileStep::ParseLine(const std::string& value) {
+  const std::vector<std::string> fields = SplitFields(value, kFilesFieldSeparator);
+  if (fields.size() < 4) StopCorrupted();
+  const std::optional<std::int32_t> size = ParseInt32(Trimmed(fields[1]));
+  // A size that is negative or reaches past the payload is a damaged package.
+  const std::int64_t end = static_cast<std::int64_t>(run_.state.PayloadCursor) + (size ? *size : 0);
+  if (!size || *size < 0 || run_.state.PayloadCursor < 0 ||
+      end > programLength_ - package_format::kFieldWidth)
+    StopCorrupted();
+  return Line{run_.macros.Expand(fields[0]), *size, fields[2], fields[3] == "Yes"};
+}
+
+bool FileStep::MakeFolders(const Line& line) {
+  IFileSystem& files = run_.platform.files;
+  const std::string& path = line.destination;
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    if (!IsPathDelimiter(path[at])) continue;
+    const std::string folder = path.substr(0, at);
+    const bool drive = folder.size() == 2 && folder[1] == ':';
+    if (drive || files.DirectoryExists(folder)) continue;
+    if (!files.CreateDirectory(folder)) {
+      run_.Show(run_.Message(13, folder), mb::kOk | mb::kIconError);
+      return false;
+    }
+    if (line.remove) createdFolders_.push_back(folder);
+  }
+  return true;
+}
+
+void FileStep::CopyCabinet(const Line& line, std::int32_t index, std::int32_t count) {
+  IFileSystem& files = run_.platform.files;
+  if (files.Seek(program_, run_.state.PayloadCursor, SeekOrigin::Begin) != run_.state.PayloadCursor)
+    StopWithScratchMessage();
+  const FileHandle scratch =
+      files.Open(scratch_, OpenMode{file_access::kWrite, 0, file_disposition::kCreateAlways,
+                                    file_attr::kNormal | file_attr::kFlagSequentialScan});
+  if (scratch == kInvalidFile) StopWithScratchMessage();
+  struct Closer {
+    IFileSystem& files;
+    FileHandle handle;
+    ~Closer() { files.Close(handle); }
+  } closer{files, scratch};
+
+  char buffer[kBlock];
+  std::int64_t copied = 0;
+  while (copied < line.size) {
+    const std::uint32_t want = static_cast<std::uint32_t>(std::min<std::int64_t>(kBlock, line.size - copied));
+    const std::int32_t got = files.Read(program_, buffer, want);
+    if (got < 0 || (got > 0 && files.Write(scratch, buffer, static_cast<std::uint32_t>(got)) != got))
+      StopWithScratchMessage();
+    copied += got;
+    SetProgress(index, count, copied, line.size);
+    run_.platform.pump.KeepAlive();
+    if (run_.state.CancelRequested) Stop();
+    if (static_cast<std::uint32_t>(got) < kBlock) break;
+  }
+  // The package was measured against the program file: a short copy is a
+  // failed read.
+  if (copied != line.size) StopWithScratchMessage();
+  run_.platform.pump.ProcessMessages();
+}
+
+bool FileStep::PackagedIsNewer(const Line& line) {
+  Platform& platform = run_.platform;
+  CompareFolder folder(platform.files, JoinPath({workFolder_, kCompareFolder}));
+  if (!platform.files.DirectoryExists(folder.Path()) && !platform.files.CreateDirectory(folder.Path()))
+    StopWithScratchMessage();
+  LineReader reader(platform);
+  try {
+    (*reader).Extract(scratch_, folder.Path(), 0);
+  } catch (const Error&) {
+    StopWithScratchMessage();
+  }
+  const std::string copy = JoinPath({folder.Path(), ExtractFileName(line.destination)});
+  return IsFileNewer(platform.files, platform.versions, copy, line.destination);
+}
+
+bool FileStep::Extract(const Line& line) {
+  Platform& platform = run_.platform;
+  LineReader reader(platform);
+  for (;;) {
+    platform.pump.ProcessMessages();
+    try {
+      (*reader).Extract(scratch_, ExtractFilePath(line.destination), 0);
+      return true;
+    } catch (const Error&) {
+    }
+    const std::string extension = UpperExtension(line.destination);
+    if (extension == ".DLL" || extension == ".OCX") {
+      UnregisterServerFile(platform, line.destination);
+      platform.pump.Sleep(300);
+      platform.pump.ProcessMessages();
+    }
+    const int answer = run_.Show(run_.Message(14, line.destination),
+                                 mb::kAbortRetryIgnore | mb::kIconError | mb::kDefaultButton2);
+    if (answer == mb::kIdRetry) continue;
+    if (answer == mb::kIdIgnore) {
+      run_.state.InstallErrors = true;
+      return false;
+    }
+    Stop();
+  }
+}
+
+void FileStep::Advance(const Line& line) { run_.state.PayloadCursor += line.size; }
+
+void FileStep::SetProgress(std::int32_t index, std::int32_t count, std::int64_t copied, std::int32_t size) {
+  const int position = CopyProgress(index, count, copied, size);
+  if (position == position_) return;  // each change costs the window a repaint
+  position_ = position;
+  run_.controls.C(kIdProgressBar1).SetPosition(position);
+}
+
+void FileStep::StopCorrupted() {
+  run_.platform.dialogs.MessageBox(run_.Owner(), kCorrupted, "Error", mb::kOk | mb::kIconError);
+  Stop();
+}
+
+void FileStep::StopWithScratchMessage() {
+  run_.Show(FormatMessage(kScratchFailure, scratch_), mb::kOk | mb::kIconError);
+  Stop();
+}
+
+void FileStep::Stop() {
+  CloseProgramFile();
+  throw EInstallStopped("the installation stopped");
+}
+
+}  // namespace qz

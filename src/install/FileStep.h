@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "install/RunContext.h"
+
+namespace qz {
+
+// The file phase of the install run: each [Files] line's payload cabinet is
+// copied out of the program file into the work folder's scratch cabinet and
+// extracted to its destination with the line's overwrite mode. Failures
+// that leave no sound way on end in the fatal stop: the message, then
+// EInstallStopped, leaving every file closed.
+class FileStep {
+ public:
+  FileStep(const RunContext& run, std::string workFolder);
+  ~FileStep();
+  FileStep(const FileStep&) = delete;
+  FileStep& operator=(const FileStep&) = delete;
+
+  void OpenProgramFile();
+  // Line number `line` of `count`.
+  void Install(std::int32_t line, std::int32_t count);
+  void CloseProgramFile();
+
+  // Folders made and files installed for lines marked for removal, in order.
+  const std::vector<std::string>& CreatedFolders() const { return createdFolders_; }
+  const std::vector<std::string>& InstalledFiles() const { return installedFiles_; }
+
+ private:
+  struct Line {
+    std::string destination;
+    std::int32_t size = 0;
+    std::string mode;
+    bool remove = false;
+  };
+
+  Line ParseLine(const std::string& value);
+  bool MakeFolders(const Line& line);
+  void CopyCabinet(const Line& line, std::int32_t index, std::int32_t count);
+  bool PackagedIsNewer(const Line& line);
+  bool Extract(const Line& line);
+  void Advance(const Line& line);
+  void SetProgress(std::int32_t index, std::int32_t count, std::int64_t copied, std::int32_t size);
+
+  [[noreturn]] void StopCorrupted();
+  [[noreturn]] void StopWithScratchMessage();
+  [[noreturn]] void Stop();
+
+  const RunContext& run_;
+  std::string workFolder_;
+  std::string scratch_;
+  FileHandle program_ = kInvalidFile;
+  std::int64_t programLength_ = 0;
+  int position_ = -1;  // the progress bar's position as last set
+  std::vector<std::string> createdFolders_;
+  std::vector<std::string> installedFiles_;
+};
+
+// Rounds to the nearest integer, halves to the even neighbour.
+std::int64_t RoundHalfEven(double value);
+
+// The progress bar's position while line `index` of `count` is copied.
+int CopyProgress(std::int32_t index, std::int32_t count, std::int64_t copied, std::int32_t size);
+
+}  // namespace qz

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include "doubles/RunHarness.h"
+#include "install/FileStep.h"
+
+namespace qz {
+namespace {
+
+using test::PayloadFile;
+using test::RunHarness;
+
+const std::string kDir = "C:\\Program Files\\Demo";
+
+std::vector<std::string> L(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
+
+TEST(InstallRun, InstallsFilesAndRecordsWhatItMade) {
+  RunHarness h;
+  h.C(kIdEdit1).SetText("  C:\\Program Files\\Demo\\ \t");
+  h.Package({{"<InstallDir>\\readme.txt", "read me"},
+             {"<InstallDir>\\docs\\guide\\a.txt", "guide"},
+             {"<InstallDir>\\data\\b.bin", std::string(5000, 'b'), "Overwrite", "No"}},
+            "Uninstall=1\r\n");
+  ASSERT_TRUE(h.Run());
+
+  EXPECT_EQ(h.C(kIdEdit1).Text(), kDir) << "the installation folder is normalised";
+  EXPECT_EQ(h.Installed(kDir + "\\readme.txt"), "read me");
+  EXPECT_EQ(h.Installed(kDir + "\\docs\\guide\\a.txt"), "guide");
+  EXPECT_EQ(h.Installed(kDir + "\\data\\b.bin"), std::string(5000, 'b'));
+  EXPECT_EQ(h.state.PayloadCursor, h.payloadEnd);
+  EXPECT_FALSE(h.state.InstallErrors);
+  EXPECT_EQ(h.M(kIdProgressBar1).Position(), 100);
+  EXPECT_EQ(h.C(kIdLabel8).Text(), "Finishing setup...");
+  EXPECT_EQ(h.p.files.OpenHandles(), 0);
+
+  // Outer folders first; only those made for lines marked for removal.
+  const std::string record = kDir + "\\Uninstall.ini";
+  EXPECT_EQ(h.RecordList(record, "Folders"),
+            L({"C:\\Program Files", "C:\\Program Files\\Demo", "C:\\Program Files\\Demo\\docs",
+               "C:\\Program Files\\Demo\\docs\\guide"}));
+  EXPECT_EQ(h.RecordList(record, "Files"), (std::vector<std::string>{record, kDir + "\\readme.txt",
+                                                                     kDir + "\\docs\\guide\\a.txt"}));
+  EXPECT_EQ(h.Record("General", "InstallDir"), kDir);
+  EXPECT_EQ(h.Record("General", "ProgramGroupDir"), "C:\\Users\\ann\\Start Menu\\Programs\\Demo");
+  EXPECT_EQ(h.Record("Messages", "0"), "Demo 1.0 Uninstall");
+  EXPECT_EQ(h.Record("Messages", "2"), "Removed.%nBye");
+  EXPECT_EQ(h.Record("Updater", "7"), "Version %s is out%nGet it?") << "a line break is stored as %n";
+}
+
+TEST(InstallRun, OverwriteModesAgainstExistingAndMissingFiles) {
+  struct Case {
+    const char* mode;
+    bool exists;
+    int answer;  // to the overwrite question, 0: none expected
+    const char* result;
+  } cases[] = {
+      {"Overwrite", true, 0, "new"},   {"Overwrite", false, 0, "new"}, {"Skip", true, 0, "old"},
+      {"Skip", false, 0, "new"},       {"Ask", true, mb::kIdYes, "new"}, {"Ask", true, mb::kIdNo, "old"},
+      {"Ask", false, 0, "new"},        {"overwrite", true, 0, "new"},  {"anything", true, 0, "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.exists ? " over an existing file" : " to a new file"));
+    RunHarness h;
+    h.Package({{"<InstallDir>\\a.txt", "new", c.mode}, {"<InstallDir>\\b.txt", "next"}}, "Uninstall=1\r\n");
+    if (c.exists) h.p.files.AddFile(kDir + "\\a.txt", "old");
+    if (c.answer) h.p.dialogs.answers.push_back(c.answer);
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(h.Installed(kDir + "\\a.txt"), c.result);
+    EXPECT_EQ(h.Installed(kDir + "\\b.txt"), "next") << "the cursor moved past the first cabinet";
+    EXPECT_EQ(h.p.dialogs.shown.size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(h.p.dialogs.shown[0].text, "File exists:\r\n" + kDir + "\\a.txt\r\nOverwrite?");
+      EXPECT_EQ(h.p.dialogs.shown[0].caption, "Setup");
+      EXPECT_EQ(h.p.dialogs.shown[0].flags, mb::kYesNo | mb::kIconQuestion);
+    }
+    const auto files = h.RecordList(kDir + "\\Uninstall.ini", "Files");
+    const bool recorded = std::find(files.begin(), files.end(), kDir + "\\a.txt") != files.end();
+    EXPECT_EQ(recorded, std::string(c.result) == "new") << "a kept file is not recorded";
+  }
+}
+
+TEST(InstallRun, OverwriteOnlyIfNewerAsksTheVersionsThenTheTimes) {
+  const std::string copy = std::string(test::kWork) + "\\QZCOMPARE\\tool.dll";
+  const std::string installed = kDir + "\\tool.dll";
+  struct Case {
+    const char* packagedVersion;  // "" for none
+    const char* installedVersion;
+    std::uint16_t installedDate;  // the packaged copy carries 0x5A8C (2025-04-12)
+    bool replaced;
+  } cases[] = {
+      {"1.2.0.16", "1.2.0.15", 0x5B21, true},  {"1.2.0.15", "1.2.0.16", 0x5021, false},
+      {"3.0.0.1", "3.0.0.1", 0x5021, true},     {"3.0.0.1", "3.0.0.1", 0x5A8C, false},
+      {"1.0.0.1", "", 0x5021, true},            {"beta", "1.0", 0x5021, false},
+      {"", "", 0x5B21, false},                  {"1, 0, 0, 2", "1, 0, 0, 1", 0x5B21, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.packagedVersion) + " over " + c.installedVersion);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\tool.dll", "new", "Overwrite only if newer"}});
+    h.p.files.AddFile(installed, "old");
+    h.p.files.SetDosTime(installed, c.installedDate, 0x6000);
+    auto version = [&](const std::string& path, const char* text) {
+      if (!*text) return;
+      h.p.versions.files[path] = {VersionTranslation{0x0409, 0x04B0},
+                                  {{"\\StringFileInfo\\040904B0\\FileVersion", text}}};
+    };
+    version(copy, c.packagedVersion);
+    version(installed, c.installedVersion);
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(h.Installed(installed), c.replaced ? "new" : "old");
+    EXPECT_EQ(h.state.PayloadCursor, h.payloadEnd);
+    EXPECT_FALSE(h.p.files.Has(std::string(test::kWork) + "\\QZCOMPARE")) << "the comparison leaves nothing behind";
+  }
+}
+
+TEST(InstallRun, TheComparisonCopyMeetsNoFileOfTheWorkFolder) {
+  RunHarness h;
+  h.Package({{"<InstallDir>\\setup.ini", "packaged", "Overwrite only if newer"}});
+  const std::string ownIni = h.p.files.Data(std::string(test::kWork) + "\\setup.ini");
+  h.p.files.AddFile(kDir + "\\setup.ini", "installed");  // no versions, no time: the packaged copy is newer
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.Installed(kDir + "\\setup.ini"), "packaged");
+  EXPECT_EQ(h.p.files.Data(std::string(test::kWork) + "\\setup.ini"), ownIni);
+}
+
+TEST(InstallRun, ProgressFollowsTheLinesAndTheCopy) {
+  EXPECT_EQ(RoundHalfEven(12.5), 12);
+  EXPECT_EQ(RoundHalfEven(13.5), 14);
+  EXPECT_EQ(RoundHalfEven(33.3), 33);
+  EXPECT_EQ(RoundHalfEven(66.7), 67);
+  // FilesCount 8: each line has 12 of the bar; the eighth starts at 88.
+  EXPECT_EQ(CopyProgress(0, 8, 0, 1000), 0);
+  EXPECT_EQ(CopyProgress(0, 8, 1000, 1000), 12);
+  EXPECT_EQ(CopyProgress(7, 8, 0, 1000), 88);
+  // FilesCount 3: 33 per line, lines start at 0, 33, 67.
+  EXPECT_EQ(CopyProgress(1, 3, 0, 10), 33);
+  EXPECT_EQ(CopyProgress(2, 3, 5000, 5000), 100);
+
+  RunHarness h;
+  std::vector<PayloadFile> files;
+  for (int i = 0; i < 8; ++i) files.push_back({"<InstallDir>\\f" + std::to_string(i) + ".txt", std::string(20000, 'x')});
+  h.Package(files);
+  ASSERT_TRUE(h.Run());
+  const std::vector<int>& positions = h.M(kIdProgressBar1).positions;
+  ASSERT_GE(positions.size(), 3u);
+  EXPECT_EQ(positions.front(), 0);
+  EXPECT_EQ(positions.back(), 100);
+  for (std::size_t i = 1; i < positions.size(); ++i)
+    EXPECT_LT(positions[i - 1], positions[i]) << "the bar only moves on, and only when it changes";
+  // The first file's copy ends at 12; the eighth's first block lands just past 88.
+  EXPECT_NE(std::find(positions.begin(), positions.end(), 12), positions.end());
+  EXPECT_NE(std::find(positions.begin(), positions.end(), 89), positions.end());
+}
+
+TEST(InstallRun, FatalStopsShowTheirMessageAndReleaseEverything) {
+  struct Case {
+    const char* name;
+    const char* line;  // the [Files] line 0, "" to use a good one
+    const char* failFolder;
+    const char* message;
+    const char* caption;
+  } cases[] = {
+      {"three fields", "<InstallDir>\\a.txt?12?Overwrite", "", "The setup file is corrupted.", "Error"},
+      {"empty fourth field", "<InstallDir>\\a.txt?12?Overwrite?", "", "The setup file is corrupted.", "Error"},
+      {"size not a number", "<InstallDir>\\a.txt?twelve?Overwrite?Yes", "", "The setup file is corrupted.", "Error"},
+      {"negative size", "<InstallDir>\\a.txt?-5?Overwrite?Yes", "", "The setup file is corrupted.", "Error"},
+      {"size past the package", "<InstallDir>\\a.txt?99999?Overwrite?Yes", "", "The setup file is corrupted.",
+       "Error"},
+      {"folder refused", "", "C:\\Program Files\\Demo\\sub", "Error creating directory:\r\nC:\\Program Files\\Demo\\sub",
+       "Setup"},
+      {"network path", "\\\\server\\share\\a.txt?12?Overwrite?Yes", "", "Error creating directory:\r\n", "Setup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\sub\\a.txt", "data"}}, "Uninstall=1\r\n");
+    if (*c.line) {
+      const std::string ini = h.p.files.Data(std::string(test::kWork) + "\\setup.ini");
+      h.p.files.AddFile(std::string(test::kWork) + "\\setup.ini", ini.substr(0, ini.find("0=")) + "0=" + c.line + "\r\n");
+    }
+    if (*c.failFolder) h.p.files.failCreateDirectory.insert("c:\\program files\\demo\\sub");  // as the double keys it
+    h.p.files.AddFolder(kDir);
+    h.p.files.AddFile(kDir + "\\Uninstall.ini", "[Files]\r\n0=earlier\r\n");
+    EXPECT_FALSE(h.Run());
+    ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.p.dialogs.shown[0].text, c.message);
+    EXPECT_EQ(h.p.dialogs.shown[0].caption, c.caption);
+    EXPECT_EQ(h.p.dialogs.shown[0].flags, mb::kOk | mb::kIconError);
+    EXPECT_EQ(h.p.files.OpenHandles(), 0);
+    EXPECT_EQ(h.p.files.Data(kDir + "\\Uninstall.ini"), "[Files]\r\n0=earlier\r\n")
+        << "the installed record is not updated";
+  }
+}
+
+TEST(InstallRun, ACancelDuringTheCopyStopsAtTheNextBlock) {
+  RunHarness h;
+  h.Package({{"<InstallDir>\\big.bin", std::string(20000, 'z')}});
+  int pumps = 0;
+  h.p.pump.onPump = [&] {
+    if (++pumps == 2) h.state.CancelRequested = true;
+  };
+  EXPECT_FALSE(h.Run());
+  EXPECT_TRUE(h.p.dialogs.shown.empty()) << "a cancel shows no message";
+  EXPECT_FALSE(h.p.files.FileExists(kDir + "\\big.bin"));
+  EXPECT_EQ(h.p.files.OpenHandles(), 0);
+  EXPECT_LT(h.p.files.Data(std::string(test::kWork) + "\\file.cab").size(), 20000u);
+}
+
+TEST(InstallRun, AnExtractionFailureIsRetriedIgnoredOrAborted) {
+  const std::string target = kDir + "\\sub\\a.txt";
+  struct Case {
+    const char* name;
+    bool blockedByFolder;  // else the cabinet itself is refused, every time
+    std::vector<int> answers;
+    bool completes;
+    bool installed;
+    bool errors;
+  } cases[] = {
+      {"retry after the cause is gone", true, {mb::kIdRetry}, true, true, false},
+      {"ignore", false, {mb::kIdRetry, mb::kIdIgnore}, true, false, true},
+      {"abort", false, {mb::kIdAbort}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunHarness h;
+    PayloadFile first{"<InstallDir>\\sub\\a.txt", "data"};
+    if (!c.blockedByFolder) first.entryName = "..\\a.txt";  // a name the reader refuses
+    h.Package({first, {"<InstallDir>\\b.txt", "next"}}, "Uninstall=1\r\n");
+    if (c.blockedByFolder) h.p.files.AddFolder(target);  // a folder where the file goes
+    std::size_t asked = 0;
+    h.p.dialogs.onShow = [&](const test::ShownMessage& m) {
+      EXPECT_EQ(m.text, "Error extracting:\r\n" + target);
+      EXPECT_EQ(m.flags, mb::kAbortRetryIgnore | mb::kIconError | mb::kDefaultButton2);
+      const int answer = c.answers.at(asked++);
+      if (std::string(c.name) == "retry after the cause is gone") h.p.files.RemoveDirectory(target);
+      return answer;
+    };
+    EXPECT_EQ(h.Run(), c.completes);
+    EXPECT_EQ(asked, c.answers.size());
+    EXPECT_EQ(h.Installed(target), c.installed ? "data" : "<none>");
+    EXPECT_EQ(h.state.InstallErrors, c.errors);
+    EXPECT_EQ(h.p.files.OpenHandles(), 0);
+    if (c.completes) {
+      EXPECT_EQ(h.Installed(kDir + "\\b.txt"), "next");
+      const auto files = h.RecordList(kDir + "\\Uninstall.ini", "Files");
+      EXPECT_EQ(std::count(files.begin(), files.end(), target), c.installed ? 1 : 0);
+      const auto folders = h.RecordList(kDir + "\\Uninstall.ini", "Folders");
+      if (!c.blockedByFolder) {
+        EXPECT_NE(std::find(folders.begin(), folders.end(), kDir + "\\sub"), folders.end())
+            << "the folders made for an ignored file stay recorded";
+      }
+    }
+  }
+}
+
+TEST(InstallRun, ASecondRunMergesIntoTheEarlierRecord) {
+  RunHarness h;
+  h.p.files.AddFile(kDir + "\\Uninstall.ini",
+                    "[General]\r\nMainExecutable=C:\\old\\app.exe\r\nAppVersion=0.9\r\n"
+                    "[Files]\r\n0=" + kDir + "\\Uninstall.ini\r\n1=C:\\elsewhere\\x.txt\r\n"
+                    "[Folders]\r\n0=" + kDir + "\r\n[Fonts]\r\n0=C:\\f.ttf\r\n");
+  h.Package({{"<InstallDir>\\readme.txt", "one"}, {"<InstallDir>\\new\\b.txt", "two"}}, "Uninstall=1\r\n");
+  const std::int32_t firstPayload = h.state.PayloadCursor;
+  ASSERT_TRUE(h.Run());
+  h.state.PayloadCursor = firstPayload;  // the same package once more into the same folder
+  ASSERT_TRUE(h.Run());
+  const std::string record = kDir + "\\Uninstall.ini";
+  EXPECT_EQ(h.RecordList(record, "Files"),
+            (std::vector<std::string>{record, "C:\\elsewhere\\x.txt", kDir + "\\readme.txt", kDir + "\\new\\b.txt"}));
+  EXPECT_EQ(h.RecordList(record, "Folders"), (std::vector<std::string>{kDir, kDir + "\\new"}));
+  EXPECT_EQ(h.RecordList(record, "Fonts"), std::vector<std::string>{"C:\\f.ttf"});
+  IniFile installed(h.p.profile, record);
+  EXPECT_EQ(installed.ReadString("General", "MainExecutable", ""), "C:\\old\\app.exe") << "a key not written stays";
+  EXPECT_EQ(installed.ReadString("General", "AppVersion", ""), "1.0") << "a key written is replaced";
+}
+
+TEST(InstallRun, WritesTheAddRemoveEntryInItsOrder) {
+  RunHarness h;
+  h.Package({}, "Uninstall=1\r\nShowAddRemove=1\r\nCompanyName=Example Ltd\r\nWebSite=http://example.com\r\n"
+                "SupportLink=<WebSite>/help\r\nFilesSize=1048575\r\nMainExecutable=<InstallDir>\\demo.exe\r\n");
+  h.p.files.AddFolder(kDir);
+  ASSERT_TRUE(h.Run());
+  const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+  const RegistryRoot hklm = RegistryRoot::LocalMachine;
+  auto text = [&](const char* name) { return h.p.registry.ReadString(hklm, key, name).value_or("<none>"); };
+  EXPECT_EQ(text("DisplayName"), "Demo 1.0");
+  EXPECT_EQ(text("DisplayVersion"), "1.0");
+  EXPECT_EQ(text("DisplayIcon"), kDir + "\\demo.exe");
+  EXPECT_EQ(text("InstallLocation"), kDir);
+  EXPECT_EQ(AsDword(*h.p.registry.Get(hklm, key, "EstimatedSize")), 1023u);
+  EXPECT_EQ(text("InstallDate"), "20260305");
+  EXPECT_EQ(text("HelpLink"), "http://example.com/help");
+  EXPECT_EQ(text("Publisher"), "Example Ltd");
+  EXPECT_EQ(text("UninstallString"), kDir + "\\Uninstall.exe");
+  EXPECT_EQ(text("URLInfoAbout"), "http://example.com");
+  EXPECT_EQ(h.RecordList(kDir + "\\Uninstall.ini", "RegistryKeys"),
+            std::vector<std::string>{"HKEY_LOCAL_MACHINE*?" + key});
+  EXPECT_FALSE(h.state.InstallErrors);
+}
+
+TEST(InstallRun, ARefusedAddRemoveEntryIsReportedAndStillRecorded) {
+  RunHarness h;
+  h.Package({}, "Uninstall=1\r\nShowAddRemove=1\r\n");
+  h.p.registry.DenyWrites(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+  h.p.files.AddFolder(kDir);
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+  EXPECT_EQ(h.p.dialogs.shown[0].text,
+            "Error creating registry key:\r\nHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
+            "Uninstall\\Demo");
+  EXPECT_TRUE(h.state.InstallErrors);
+  EXPECT_EQ(h.RecordList(kDir + "\\Uninstall.ini", "RegistryKeys").size(), 1u);
+}
+
+TEST(InstallRun, WithoutUninstallNothingReachesTheInstallationFolder) {
+  RunHarness h;
+  h.Package({{"<InstallDir>\\a.txt", "a"}}, "Uninstall=0\r\nShowAddRemove=1\r\nUpdater=1\r\nUpdateURL=http://u\r\n");
+  ASSERT_TRUE(h.Run());
+  EXPECT_FALSE(h.p.files.FileExists(kDir + "\\Uninstall.ini"));
+  EXPECT_FALSE(h.p.registry.Has(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo"));
+  EXPECT_EQ(h.Record("General", "UpdateURL"), "http://u") << "written into the work folder's record only";
+  EXPECT_EQ(h.Record("General", "UninstallURL"), "<none>");
+}
+
+TEST(InstallRun, NoFilesStillMakesTheRecordAndTheEntry) {
+  RunHarness h;
+  h.Package({}, "Uninstall=1\r\nShowAddRemove=1\r\nVisitUninstallPage=0\r\nUninstallURL=http://x\r\n");
+  h.p.files.AddFolder(kDir);
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.p.files.OpenHandles(), 0);
+  EXPECT_EQ(h.RecordList(kDir + "\\Uninstall.ini", "Files"), std::vector<std::string>{kDir + "\\Uninstall.ini"});
+  EXPECT_EQ(h.Record("General", "UninstallURL"), "");
+  EXPECT_TRUE(h.p.registry.Has(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo"));
+}
+
+}  // namespace
+}  // namespace qz
