@@ -18,6 +18,7 @@ struct Win32WindowSystem::State {
   std::vector<std::pair<HWND, int>> controls;
   IIdleHandler* idle = nullptr;
   bool richEdit = false;  // the rich-edit library is loaded
+  HWND savedFocus = nullptr;  // the control that had the focus when the window was left
 };
 
 namespace {
@@ -330,9 +331,20 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       state->form->FormCreate();
       return 0;
     }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) state->form->FormActivate();
-      break;
+    case WM_ACTIVATE: {
+      // The focus leaves with the window (to a message box, say) and comes
+      // back to the same control; the default handling would give it to the
+      // window itself.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        state->savedFocus = focus && IsChild(window, focus) ? focus : nullptr;
+        break;
+      }
+      const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+      if (state->savedFocus && IsWindow(state->savedFocus)) SetFocus(state->savedFocus);
+      state->form->FormActivate();
+      return result;
+    }
     case WM_COMMAND:
       // A click on a button, or on an item of a radio group (reported as
       // the group's). Combo boxes report a selection by the user only,
