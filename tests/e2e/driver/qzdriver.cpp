@@ -5,7 +5,7 @@
 //   qzdriver.exe [-f SCRIPT] [STEP ...]
 //
 // A step is one line: a command and its arguments, separated by blanks; an
-// argument in double quotes may hold blanks, \" and \\. Steps from SCRIPT
+// argument in double quotes may hold blanks, \", \\, \r and \n. Steps from SCRIPT
 // (one per line, '#' starts a comment line) run first, then the steps given
 // as arguments, each argument one whole step. Run it without arguments for
 // the list of steps.
@@ -73,6 +73,8 @@ Args Tokenize(const std::string& line) {
         char c = line[i++];
         if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
           token += line[i++];
+        } else if (c == '\\' && i < line.size() && (line[i] == 'r' || line[i] == 'n')) {
+          token += line[i++] == 'r' ? '\r' : '\n';
         } else if (c == '"') {
           closed = true;
           break;
@@ -560,16 +562,15 @@ class Driver {
     std::printf("selected %s %s\n", a[0].c_str(), Quoted(a[1]).c_str());
   }
 
-  // items ID: the items of a combo box, one line each.
-  void Items(const Args& a) {
-    HWND h = Control(a[0]);
-    const int count = static_cast<int>(SendMessageA(h, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      std::string item(static_cast<std::size_t>(SendMessageA(h, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
-      SendMessageA(h, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-      item.resize(std::strlen(item.c_str()));
-      std::printf("item %s %d %s\n", a[0].c_str(), i, Quoted(item).c_str());
-    }
+  // expect-count ID N: the number of items of a combo box.
+  void ExpectCount(const Args& a) {
+    Settle("count " + a[0], [&] {
+             DWORD_PTR count = 0;
+             if (!SendMessageTimeoutA(Control(a[0]), CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count))
+               throw StepFailed("control does not answer CB_GETCOUNT");
+             return std::to_string(count);
+           },
+           [&](const std::string& n) { return n == a[1]; }, a[1]);
   }
 
   // check ID on|off: ticks or clears a check box by clicking it when needed.
@@ -617,7 +618,7 @@ const Driver::Command Driver::kCommands[] = {
     {"key", 1, &Driver::Key, "Enter|Escape|Tab|Shift+Tab|Space|Down|Up|Alt+LETTER"},
     {"type", 2, &Driver::Type, "ID TEXT"},
     {"select", 2, &Driver::Select, "ID ITEM"},
-    {"items", 1, &Driver::Items, "ID"},
+    {"expect-count", 2, &Driver::ExpectCount, "ID N"},
     {"check", 2, &Driver::Check, "ID on|off"},
     {"expect-text-has", 2, &Driver::ExpectTextHas, "ID TEXT"},
     {"list", 0, &Driver::List, ""},
