@@ -16,7 +16,8 @@ enum class ControlKind {
   CheckBox,
   RadioGroup,
   Panel,
-  Picture,  // a bitmap stretched to the control's size
+  Picture,  // a bitmap stretched to the control's size; the design text names
+            // a bitmap built into the program, if any
   RichEdit,
   Memo,
   ProgressBar,

@@ -99,7 +99,9 @@ TEST(FinishTest, FinishActionsRunTheCheckedVisibleOptionsThenCleanUp) {
     std::vector<std::string> opened;
     for (const auto& run : h.p.shell.executed) {
       opened.push_back(run.file);
-      if (run.file == "app.exe") EXPECT_EQ(run.folder, "C:\\Apps\\Demo");
+      if (run.file == "app.exe") {
+        EXPECT_EQ(run.folder, "C:\\Apps\\Demo");
+      }
     }
     EXPECT_EQ(opened, c.opened) << c.what;
     EXPECT_EQ(h.p.system.restartRequests, c.restarts) << c.what;
@@ -212,7 +214,9 @@ TEST(FinishTest, WaysOutOfTheProgressPage) {
     ASSERT_TRUE(h.Start()) << c.what;
     h.Next();
     EXPECT_EQ(h.Ended(), c.exit) << c.what;
-    if (c.run != Run::Stops) EXPECT_TRUE(windowAliveAtEnd) << c.what << ": the window outlives the run";
+    if (c.run != Run::Stops) {
+      EXPECT_TRUE(windowAliveAtEnd) << c.what << ": the window outlives the run";
+    }
     EXPECT_EQ(h.form.State().CancelRequested, c.run == Run::CancelledYes || c.run == Run::LateCancel) << c.what;
     if (c.exit) {
       EXPECT_FALSE(h.WorkFolderLeft()) << c.what;

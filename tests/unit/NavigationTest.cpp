@@ -17,7 +17,7 @@ struct Step {
   const char* next;         // Next's caption
   bool back;                // Back visible
   bool nextEnabled;
-  int focused;              // 0: not checked
+  int focused = 0;          // 0: not checked
   const char* box = nullptr;  // text of the message box the step showed
 };
 
@@ -52,7 +52,9 @@ void RunSteps(WizardHarness& h, const std::vector<Step>& steps) {
     EXPECT_EQ(h.Text(kIdBtnNext), step.next);
     EXPECT_EQ(h.Visible(kIdBtnBack), step.back);
     EXPECT_EQ(h.C(kIdBtnNext).Enabled(), step.nextEnabled);
-    if (step.focused) EXPECT_EQ(h.Focused(), step.focused);
+    if (step.focused) {
+      EXPECT_EQ(h.Focused(), step.focused);
+    }
     if (step.box) {
       ASSERT_EQ(h.p.dialogs.shown.size(), boxes + 1);
       EXPECT_EQ(h.LastBox(), step.box);
@@ -250,7 +252,9 @@ TEST(NavigationTest, BrowseTakesTheChosenFolder) {
     ASSERT_EQ(h.p.dialogs.browsed.size(), 1u);
     EXPECT_EQ(h.p.dialogs.browsed[0].title, "English DestinationFolder 0:");
     EXPECT_NE(h.p.dialogs.browsed[0].owner, nullptr);
-    if (c.chosen && c.chosen->front() == 'D') EXPECT_EQ(h.Text(kIdLSpaceFree), "English free 2.00 KB");
+    if (c.chosen && c.chosen->front() == 'D') {
+      EXPECT_EQ(h.Text(kIdLSpaceFree), "English free 2.00 KB");
+    }
     EXPECT_EQ(h.Focused(), c.chosen ? kIdBtnNext : kIdEdit1);
   }
 }

@@ -270,7 +270,8 @@ class Win32ControlFactory : public IControlFactory {
     HWND parentWindow = parent ? Find(parent) : state_.window;
     const bool framed = design.kind == ControlKind::GroupBox || design.kind == ControlKind::RadioGroup;
     HFONT font = state_.fonts[static_cast<int>(design.font)];
-    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : design.text,
+    const bool picture = design.kind == ControlKind::Picture;
+    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed || picture ? "" : design.text,
                                    // Siblings clip each other, so that a picture made after the texts
                                    // lying on it never paints over them.
                                    WS_CHILD | WS_CLIPSIBLINGS | kind.style | (design.visible ? WS_VISIBLE : 0),
@@ -286,6 +287,15 @@ class Win32ControlFactory : public IControlFactory {
                               nullptr);
       SendMessageA(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
+    if (picture && *design.text) {
+      // A picture stored with the form; its light grey becomes the face colour.
+      HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), design.text, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
+      SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(bitmap));
+    }
+    // Labels are drawn under the controls that they overlap, as texts
+    // painted on their parent would be.
+    if (design.kind != ControlKind::Label && !picture && design.kind != ControlKind::Separator)
+      SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (design.onWhite) state_.onWhite.push_back(control);
     auto result = std::make_unique<Win32Control>(design, parent, control, frame, font);
     windows_.push_back({result.get(), control});

@@ -368,6 +368,23 @@ class Driver {
     std::printf("no window %s\n", a[0].c_str());
   }
 
+  // get-rect: the current window's place on the screen: left top width height.
+  void GetRect(const Args&) {
+    RECT r{};
+    GetWindowRect(Current(), &r);
+    std::printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+
+  // move X Y: moves the current window (a message box out of the way).
+  void Move(const Args& a) {
+    const auto x = ParseNumber(a[0]), y = ParseNumber(a[1]);
+    if (!x || !y) throw BadStep("move takes two numbers");
+    if (!SetWindowPos(Current(), nullptr, static_cast<int>(*x), static_cast<int>(*y), 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+      throw StepFailed("the window could not be moved");
+    std::printf("moved %ld %ld\n", *x, *y);
+  }
+
   void GetCaption(const Args&) { std::printf("caption %s\n", Quoted(TextOf(Current())).c_str()); }
 
   // Expectations are met at once or within the settle time, since a click
@@ -603,6 +620,8 @@ const Driver::Command Driver::kCommands[] = {
     {"wait-gone", 1, &Driver::WaitGone, "TIMEOUT_MS"},
     {"wait-no-window", 2, &Driver::WaitNoWindow, "CLASS TIMEOUT_MS"},
     {"get-caption", 0, &Driver::GetCaption, ""},
+    {"get-rect", 0, &Driver::GetRect, ""},
+    {"move", 2, &Driver::Move, "X Y"},
     {"expect-caption", 1, &Driver::ExpectCaption, "TEXT"},
     {"expect-owner", 1, &Driver::ExpectOwner, "none|some"},
     {"expect-client", 2, &Driver::ExpectClient, "WIDTH HEIGHT"},
