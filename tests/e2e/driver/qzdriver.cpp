@@ -16,6 +16,11 @@
 // Edit1, ...) or by a dialog button name (IDOK, IDYES, ...); MsgText is the
 // text of a message box.
 //
+// Keys ("key") are real input: the window is brought to the front and the
+// keys are sent as the keyboard would. "type" delivers characters to an edit
+// box, "select" picks a combo-box item as the mouse would, "focus" puts the
+// focus into a control.
+//
 // A click is posted, as a user's click arrives, so the driver does not wait
 // for what it starts (a message box would hold it otherwise). Expectations
 // therefore wait until they are met, for at most the settle time (5 s, set
