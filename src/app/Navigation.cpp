@@ -7,14 +7,15 @@
 
 namespace qz {
 
-const std::vector<UserField>& UserFields() {
-  static const std::vector<UserField> fields = {
-      {kIdLUser, kIdEUser, &SetupConfig::InfoUserName, &SetupConfig::InfoUserNameReq},
-      {kIdLCompany, kIdECompany, &SetupConfig::InfoCompany, &SetupConfig::InfoCompanyReq},
-      {kIdLCustomInfo, kIdECustomInfo, &SetupConfig::InfoCustom, &SetupConfig::InfoCustomReq},
-  };
-  return fields;
-}
+namespace {
+constexpr UserField kUserFields[] = {
+    {kIdLUser, kIdEUser, &SetupConfig::InfoUserName, &SetupConfig::InfoUserNameReq},
+    {kIdLCompany, kIdECompany, &SetupConfig::InfoCompany, &SetupConfig::InfoCompanyReq},
+    {kIdLCustomInfo, kIdECustomInfo, &SetupConfig::InfoCustom, &SetupConfig::InfoCustomReq},
+};
+}  // namespace
+
+std::span<const UserField> UserFields() { return kUserFields; }
 
 namespace {
 

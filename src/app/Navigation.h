@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <span>
 
 #include "platform/Controls.h"
 
@@ -20,7 +20,7 @@ struct UserField {
   bool (SetupConfig::*required)() const;
 };
 // User name, company, custom field, in this order.
-const std::vector<UserField>& UserFields();
+std::span<const UserField> UserFields();
 
 // Next: validates the page and moves forward; on the finish page it asks
 // the window to close.
