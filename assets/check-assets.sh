@@ -5,7 +5,8 @@
 #  - formatted texts hold at most one "%s" and no other "%" conversion;
 #  - every language file of examples/*/ has the same sections and keys as English.lng,
 #    a numeric [Info] id and a "%s" wherever English has one;
-#  - the bitmaps are 24-bit uncompressed BMP files of the expected size;
+#  - the bitmaps are uncompressed BMP files of the expected size, 24-bit (the page
+#    icons 4-bit);
 #  - the RTF files are plain ANSI RTF;
 #  - each example's setup.ini names payload files that exist and a default language
 #    that the project carries.
@@ -134,7 +135,10 @@ for path in sorted(glob.glob(os.path.join(root, "examples", "*", "*.lng"))):
         fault(f"{path}: [Info] id must be a decimal Windows language identifier, not {ident!r}")
 
 # ---- bitmaps -----------------------------------------------------------------------
-SIZES = {"qzwizard.bmp": [(500, 314), (164, 314)], "qzheader.bmp": [(498, 55)]}
+SIZES = {"qzwizard.bmp": [(500, 314), (164, 314)], "qzheader.bmp": [(498, 55)],
+         "page-destination.bmp": [(37, 37)], "page-startmenu.bmp": [(45, 39)]}
+# Bits per pixel: the page icons are built into the program and kept small.
+DEPTH = {"page-destination.bmp": 4, "page-startmenu.bmp": 4}
 identify = shutil.which("identify")
 if not identify:
     print("note: ImageMagick 'identify' not found; checking the BMP headers only")
@@ -152,13 +156,13 @@ for path in bitmaps:
     width, height, planes, bpp, compression = struct.unpack_from("<iiHHI", data, 18)
     if hsize != 40:
         fault(f"{path}: info header of {hsize} bytes; a plain 40-byte BITMAPINFOHEADER (BMP3) is expected")
-    if bpp != 24:
-        fault(f"{path}: {bpp} bits per pixel; 24 expected")
+    if bpp != DEPTH.get(name, 24):
+        fault(f"{path}: {bpp} bits per pixel; {DEPTH.get(name, 24)} expected")
     if compression != 0:
         fault(f"{path}: compressed (method {compression}); uncompressed expected")
     if (width, abs(height)) not in SIZES[name]:
         fault(f"{path}: {width} x {abs(height)}; expected " + " or ".join(f"{w} x {h}" for w, h in SIZES[name]))
-    stride = (width * 3 + 3) // 4 * 4
+    stride = (width * bpp + 31) // 32 * 4
     if len(data) < offset + stride * abs(height):
         fault(f"{path}: pixel data is cut short")
     if identify:

@@ -6,6 +6,9 @@
 #   qzheader.bmp  498 x 55: white band with a small emblem at the right
 #                 (the inner pages draw their title texts on the left).
 # Both are written as 24-bit uncompressed BMP (BMP3), which LoadImage reads.
+#   page-destination.bmp, page-startmenu.bmp  37 x 37 and 45 x 39: the icons
+#                 of the destination and Start-menu pages, 4-bit, built into
+#                 the setup program (src/platform/win32/qzsetup.rc).
 # Usage: assets/make-bitmaps.sh [output folder]   (default: the folder of this script)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +23,14 @@ bmp24() {
         -compress None "BMP3:$target"
 }
 
+
+bmp4() {
+    # The same with at most 16 colours, 4 bits per pixel: small pictures that
+    # are built into the program.
+    target=$1; shift
+    convert +antialias "$@" -background white -flatten -alpha off +dither -colors 16 -type Palette \
+        -compress None "BMP3:$target"
+}
 
 # --- full-page picture -------------------------------------------------------
 bmp24 "$out/qzwizard.bmp" -size 500x314 xc:white \
@@ -46,4 +57,20 @@ bmp24 "$out/qzheader.bmp" -size 498x55 xc:white \
     -fill '#c47800' -draw 'polygon 466,33 482,26 482,42 466,49' \
     -fill '#2f6fc4' -draw 'rectangle 463,3 469,13' -draw 'polygon 457,12 475,12 466,20'
 
-echo "make-bitmaps: wrote $out/qzwizard.bmp and $out/qzheader.bmp"
+# --- page icons (built into the setup program) --------------------------------
+# Drawn on light grey 192,192,192, which the program turns into the window's
+# face colour when it loads them; no other pure grey of 128 or 223 is used.
+bmp4 "$out/page-destination.bmp" -size 37x37 xc:'rgb(192,192,192)' \
+    -fill '#c47800' -draw 'polygon 3,9 14,9 17,12 33,12 33,31 3,31' \
+    -fill '#f4b400' -draw 'polygon 3,15 34,15 31,33 3,33' \
+    -fill '#ffd54a' -draw 'polygon 5,17 32,17 30,31 5,31' \
+    -fill '#2f6fc4' -draw 'rectangle 16,0 21,11' -draw 'polygon 11,10 26,10 18,20'
+bmp4 "$out/page-startmenu.bmp" -size 45x39 xc:'rgb(192,192,192)' \
+    -fill '#0d2f6e' -draw 'rectangle 2,3 28,36' \
+    -fill '#3a8fdc' -draw 'rectangle 4,5 26,12' \
+    -fill white -draw 'rectangle 4,15 26,18' -draw 'rectangle 4,21 26,24' -draw 'rectangle 4,27 26,30' \
+    -fill '#f4b400' -draw 'rectangle 29,21 43,34' \
+    -fill '#ffd54a' -draw 'rectangle 31,23 41,32' \
+    -fill '#c47800' -draw 'polygon 26,20 29,22 26,24'
+
+echo "make-bitmaps: wrote the wizard pictures and the page icons in $out"

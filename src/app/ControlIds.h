@@ -19,10 +19,15 @@ enum ControlId : int {
   kIdCheckViewReadme,
   kIdCheckCustomRun,
   kIdRadioGroup1,
+  // The radio buttons of RadioGroup1: restart now, restart later.
+  kIdRadioGroup1Item0,
+  kIdRadioGroup1Item1,
   kIdPanel2 = 130,
   kIdImage2,
   kIdText1,
   kIdText2,
+  kIdHeaderBand,  // the white band behind the header
+  kIdHeaderLine,  // the line under it
   kIdP1 = 140,
   kIdP2,
   kIdP3,

@@ -1,27 +1,28 @@
 #pragma once
-#include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "install/WorkFolder.h"
-#include "package/IniFile.h"
-#include "package/SetupConfig.h"
+#include "app/InstallRunner.h"
+#include "app/SetupState.h"
+#include "app/Wizard.h"
 #include "package/TextMacros.h"
 #include "platform/Platform.h"
+#include "uifix/VistaAltFix.h"
 
 namespace qz {
 
-// The wizard window: its controls under their form names, start-up, the
-// languages, and the ways out of the program.
+// The wizard window: owns its controls under their form names and the
+// wizard's state, and hands each event of the form to the unit that deals
+// with it (start-up, pages and navigation, finish and the ways out).
 class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
  public:
   static constexpr int kClientWidth = 500;
   static constexpr int kClientHeight = 362;
 
-  explicit TForm1(Platform& platform);
+  // installer: the install run; the real one when none is given.
+  explicit TForm1(Platform& platform, IInstallRunner* installer = nullptr);
 
   // IFormEvents
   void CreateControls(IControlFactory& factory) override;
@@ -31,52 +32,38 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
   void FormClose() override;
   void Clicked(int controlId) override;
   void Changed(int controlId) override;
-
-  // The damaged-package way out: message, work folder removed, process ended.
-  [[noreturn]] void ExitCorrupted();
-  void RemoveWorkFolder();
-
-  // Fills the language list from the package's language files, selects
-  // one and applies it.
-  void DiscoverLanguages();
-  // Opens a language file as LanguageText and sets the texts that belong
-  // to no page: caption, application title, page-1 texts, button captions.
-  void ApplyLanguage(const std::string& path);
-  // The user picked another language on the first page.
-  void ComboLngChange();
-
-  TextMacros& Macros() { return macros_; }
-  const WorkFolder& Work() const { return *workFolder_; }
-  std::int32_t PayloadCursor() const { return payloadCursor_; }
-  bool FirstActivation() const { return firstActivation_; }
-  const std::string& AppTitle() const { return appTitle_; }
-  const SetupConfig* Config() override { return setupConfig_ ? &*setupConfig_ : nullptr; }
-  const IniFile* Language() override { return languageText_ ? &*languageText_ : nullptr; }
+  bool KeyPressed(int controlId, FormKey key) override;
 
   // A control by its identifier (ControlIds.h); every identifier of the
   // form's layout has one once the controls are made.
   Control& C(int controlId) override { return *controls_.find(controlId)->second; }
 
- private:
-  void UnpackPackage();
-  std::string LanguageFilePath(const std::string& language) const;
+  // What the program ends with once the window has closed.
+  int ExitCode() const { return wizard_.exitCode; }
 
+  Wizard& Session() { return wizard_; }
+  SetupState& State() { return state_; }
+  TextMacros& Macros() { return macros_; }
+  const WorkFolder& Work() const { return *wizard_.workFolder; }
+  std::int32_t PayloadCursor() const { return state_.PayloadCursor; }
+  bool FirstActivation() const { return state_.FirstActivation; }
+  const std::string& AppTitle() const { return wizard_.appTitle; }
+  const SetupConfig* Config() override { return wizard_.config ? &*wizard_.config : nullptr; }
+  const IniFile* Language() override { return wizard_.language ? &*wizard_.language : nullptr; }
+
+ private:
   // IMacroState
   std::string ControlText(int controlId) override;
-  const std::vector<std::string>& UserVariables() override { return userVariables_; }
-  std::string WorkFolderPath() override { return workFolder_ ? workFolder_->Path() : std::string(); }
-  WindowHandle Owner() override { return platform_.windows.FormHandle(); }
+  const std::vector<std::string>& UserVariables() override { return wizard_.userVariables; }
+  std::string WorkFolderPath() override { return wizard_.workFolder ? wizard_.workFolder->Path() : std::string(); }
+  WindowHandle Owner() override { return wizard_.platform.windows.FormHandle(); }
 
-  Platform& platform_;
   std::map<int, std::unique_ptr<Control>> controls_;
+  SetupState state_;
   TextMacros macros_;
-  std::optional<WorkFolder> workFolder_;
-  std::optional<SetupConfig> setupConfig_;
-  std::optional<IniFile> languageText_;
-  std::vector<std::string> userVariables_;
-  std::string appTitle_;
-  std::int32_t payloadCursor_ = 0;
-  bool firstActivation_ = false;
+  InstallRunner realInstaller_;
+  Wizard wizard_;
+  TVistaAltFix vistaAltFix_;
 };
 
 }  // namespace qz

@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <span>
 
 #include "platform/Controls.h"
 
@@ -13,6 +13,6 @@ struct ControlLayout {
 
 // Every control of the wizard window, parents before their children, with
 // the positions, design-time texts and visibility the window starts with.
-const std::vector<ControlLayout>& WizardFormLayout();
+std::span<const ControlLayout> WizardFormLayout();
 
 }  // namespace qz

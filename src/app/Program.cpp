@@ -9,7 +9,7 @@ int RunProgram(Platform& platform) {
   platform.windows.SetApplicationTitle("Setup");
   TForm1 form(platform);
   platform.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", TForm1::kClientWidth, TForm1::kClientHeight});
-  return exit_code::kCompleted;
+  return form.ExitCode();
 }
 
 }  // namespace qz

@@ -1,15 +1,45 @@
 #include "install/PathHelpers.h"
 
+#include <cctype>
+
 #include "package/PathText.h"
+#include "package/SetupConfig.h"
+#include "package/TextMacros.h"
+#include "platform/Platform.h"
 
 namespace qz {
 
 std::string ShortenDisplayPath(const std::string& path) {
   if (path.size() <= 70) return path;
   std::string folder = ExtractFileDir(path);
-  folder = ExtractFileDir(folder);
-  folder = ExtractFileDir(folder);
+  for (int up = 0; up < 2; ++up) folder = ExtractFileDir(folder);
+  // A drive root keeps its "\", and only one stands before the "..".
   return IncludeTrailingBackslash(folder) + "..\\" + ExtractFileName(path);
+}
+
+void FillProgramGroups(Platform& platform, TextMacros& macros, const SetupConfig& config, Control& comboBox1) {
+  const std::string group = macros.Expand(config.ProgramGroup());
+  comboBox1.ClearItems();
+  comboBox1.AddItem(group);
+  const std::string menu = macros.Resolve(config.AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>");
+  for (const DirEntry& entry : platform.files.List(JoinPath({menu, "*.*"}))) {
+    if (!(entry.attributes & file_attr::kDirectory) || entry.name == "." || entry.name == "..") continue;
+    comboBox1.AddItem(entry.name + "\\" + group);
+  }
+  comboBox1.SetItemIndex(0);
+}
+
+std::string RemoveFirstNoCase(const std::string& text, std::string_view what) {
+  if (what.empty() || what.size() > text.size()) return text;
+  auto same = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  };
+  for (std::size_t at = 0; at + what.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < what.size() && same(text[at + i], what[i])) ++i;
+    if (i == what.size()) return text.substr(0, at) + text.substr(at + what.size());
+  }
+  return text;
 }
 
 }  // namespace qz

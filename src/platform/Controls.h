@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Dialogs.h"
+
 namespace qz {
 
 enum class ControlKind {
@@ -14,13 +16,28 @@ enum class ControlKind {
   CheckBox,
   RadioGroup,
   Panel,
-  Picture,  // a bitmap stretched to the control's size
+  Picture,  // a bitmap stretched to the control's size; the design text names
+            // a bitmap built into the program, if any
   RichEdit,
   Memo,
   ProgressBar,
   ListBox,
   GroupBox,
   Separator,  // an etched horizontal line
+};
+
+enum class FontStyle {
+  Normal,  // the window's font
+  Bold,    // the window's font, bold
+  Title,   // bold, 13 pixels high
+};
+
+// Keys that the form handles itself before a control sees them.
+enum class FormKey {
+  Enter,
+  Escape,
+  Tab,
+  ShiftTab,
 };
 
 struct Bounds {
@@ -33,13 +50,14 @@ struct Bounds {
 struct ControlDesign {
   ControlKind kind = ControlKind::Label;
   int id = 0;
-  std::string name;  // the form name, as BtnNext
+  const char* name = "";  // the form name, as BtnNext
   Bounds bounds;
-  std::string text;
+  const char* text = "";
   bool visible = true;
   // Drawn on the white area of a page picture rather than on the window's
   // face colour.
   bool onWhite = false;
+  FontStyle font = FontStyle::Normal;
 };
 
 // A control of the wizard window: its text, visibility, enabled and
@@ -53,7 +71,7 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  const std::string& Name() const { return design_.name; }
+  const char* Name() const { return design_.name; }
   int Id() const { return design_.id; }
   ControlKind Kind() const { return design_.kind; }
   Control* Parent() const { return parent_; }
@@ -89,6 +107,12 @@ class Control {
   }
   virtual void SetFocus() = 0;
 
+  // Whether the control (or a window inside it) has the keyboard focus.
+  virtual bool Focused() const { return false; }
+  // Replaces the contents of a rich-text box with a document in rich text
+  // format.
+  virtual void SetRichText(const std::string& rtf) { SetText(rtf); }
+
  protected:
   ControlDesign design_;
   Control* parent_;
@@ -123,6 +147,24 @@ class IFormEvents {
   // The user changed the selection of a list control (not raised when the
   // program sets it).
   virtual void Changed(int controlId) = 0;
+  // A key pressed while the control had the focus; true when the form took
+  // it (the control then does not see it).
+  virtual bool KeyPressed(int, FormKey) { return false; }
+};
+
+// Told each time the application has handled every waiting message.
+class IIdleHandler {
+ public:
+  virtual ~IIdleHandler() = default;
+  virtual void Idle() = 0;
+};
+
+// Told of the messages that a hooked form received, after the form's own
+// window procedure handled them.
+class IMessageHook {
+ public:
+  virtual ~IMessageHook() = default;
+  virtual void Message(unsigned message) = 0;
 };
 
 struct FormDesign {
@@ -145,6 +187,23 @@ class IWindowSystem {
   virtual void* FormHandle() = 0;
   virtual std::string FormCaption() = 0;
   virtual void SetFormCaption(const std::string& caption) = 0;
+
+  // The application's idle moments; null detaches the handler.
+  virtual void SetIdleHandler(IIdleHandler* handler) = 0;
+  // The application's open forms (top-level windows of its own classes).
+  virtual std::vector<WindowHandle> Forms() = 0;
+  // Puts a hook behind a form's window procedure; it holds until the form
+  // is destroyed or RemoveHook is called.
+  virtual void Hook(WindowHandle form, IMessageHook& hook) = 0;
+  virtual void RemoveHook(WindowHandle form) = 0;
+  // The direct child windows of a window, in their order.
+  virtual std::vector<WindowHandle> Children(WindowHandle window) = 0;
+  // A push button, check box or radio button.
+  virtual bool IsButton(WindowHandle window) = 0;
+  // Repaints a window (not its children) at once.
+  virtual void Repaint(WindowHandle window) = 0;
+  // Whether visual themes are in use for the application.
+  virtual bool ThemesActive() = 0;
 };
 
 }  // namespace qz

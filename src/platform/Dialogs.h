@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace qz {
@@ -31,6 +32,10 @@ class IDialogs {
   // Shows a message box; owner may be null. Returns the button's id.
   virtual int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                          unsigned flags) = 0;
+  // The shell's folder dialog (file-system folders only, no root, no
+  // initial selection): the chosen folder's path, or nullopt when the user
+  // cancelled or the folder has no file-system path.
+  virtual std::optional<std::string> BrowseForFolder(WindowHandle owner, const std::string& title) = 0;
 };
 
 }  // namespace qz

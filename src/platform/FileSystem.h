@@ -98,6 +98,9 @@ class IFileSystem {
   // word) and time (low word, two-second steps); nullopt when there is no
   // such file or the time does not convert.
   virtual std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) = 0;
+  // Bytes available to the calling user on the volume of a root such as
+  // "C:\"; 0 when the system cannot tell.
+  virtual std::int64_t FreeBytes(const std::string& root) = 0;
 };
 
 }  // namespace qz

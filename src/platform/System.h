@@ -63,6 +63,14 @@ class ISystem {
   // whose capital the code page lacks stays as it is. Texts compared
   // "without regard to case" are compared through it.
   virtual std::string UpperCase(std::string_view text) = 0;
+  // The decimal separator of the user's locale.
+  virtual char DecimalSeparator() = 0;
+  // ExitWindowsEx with EWX_REBOOT, no force flag, reason 0; true when
+  // Windows accepted the request.
+  virtual bool RequestRestart() = 0;
+  // Enables the shutdown privilege, alone, in the process's own token;
+  // false when the token does not open or the privilege is not enabled.
+  virtual bool EnableShutdownPrivilege() = 0;
 };
 
 }  // namespace qz

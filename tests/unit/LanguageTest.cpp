@@ -11,6 +11,9 @@ namespace {
 using test::FakeCabinet;
 using test::FakeEntry;
 
+// No earlier installation is looked for.
+std::string SetupIni(const std::string& keys) { return "[Setup]\r\nDisableUpdate=0\r\nDialogWelcome=1\r\n" + keys; }
+
 std::string Language(const std::string& id, const std::string& title, const std::string& next) {
   return "[Info]\r\nid=" + id + "\r\n[Title]\r\n0=" + title + "\r\n[Language]\r\n0=Pick<#>one\r\n1=<AppName>\r\n" +
          "[Buttons]\r\n0=Back\r\n1=" + next + "\r\n2=Cancel\r\n";
@@ -44,7 +47,7 @@ const std::vector<std::pair<std::string, std::string>> kTwo = {
     {"Alpha", Language("1033", "Alpha <AppName>", "Next A")}, {"Beta", Language("1031", "Beta <AppName>", "Next B")}};
 
 TEST_F(LanguageTest, TheDefaultLanguageIsChosenAndApplied) {
-  Start("[Setup]\r\nAppName=Demo\r\nDefaultLanguage=Beta\r\n", kTwo);
+  Start(SetupIni("AppName=Demo\r\nDefaultLanguage=Beta\r\n"), kTwo);
   ASSERT_EQ(exitCode, std::nullopt);
   EXPECT_EQ(form.C(kIdComboLng).Items(), (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(Selected(), "Beta");
@@ -59,20 +62,20 @@ TEST_F(LanguageTest, TheDefaultLanguageIsChosenAndApplied) {
 TEST_F(LanguageTest, SelectionRules) {
   struct Case {
     const char* what;
-    const char* setup;
+    std::string setup;
     std::uint16_t systemLanguage;
     std::vector<std::pair<std::string, std::string>> languages;
     const char* selected;
   } cases[] = {
-      {"default matched case-sensitively, else the first", "[Setup]\r\nDefaultLanguage=beta\r\n", 1033, kTwo,
+      {"default matched case-sensitively, else the first", SetupIni("DefaultLanguage=beta\r\n"), 1033, kTwo,
        "Alpha"},
-      {"missing default language falls back to English", "[Setup]\r\n", 1033,
+      {"missing default language falls back to English", SetupIni(""), 1033,
        {{"Alpha", Language("1", "A", "")}, {"English", Language("2", "E", "")}}, "English"},
-      {"auto-detection by the system's language", "[Setup]\r\nDefaultLanguage=Beta\r\nAutoDetectLanguage=1\r\n",
+      {"auto-detection by the system's language", SetupIni("DefaultLanguage=Beta\r\nAutoDetectLanguage=1\r\n"),
        1033, kTwo, "Alpha"},
       {"auto-detection without a match keeps the default",
-       "[Setup]\r\nDefaultLanguage=Beta\r\nAutoDetectLanguage=1\r\n", 1036, kTwo, "Beta"},
-      {"the last of equal ids wins", "[Setup]\r\nAutoDetectLanguage=1\r\n", 1031,
+       SetupIni("DefaultLanguage=Beta\r\nAutoDetectLanguage=1\r\n"), 1036, kTwo, "Beta"},
+      {"the last of equal ids wins", SetupIni("AutoDetectLanguage=1\r\n"), 1031,
        {{"A", Language("1031", "", "")}, {"B", Language("1033", "", "")}, {"C", Language("1031", "", "")}}, "C"},
   };
   for (const Case& c : cases) {
@@ -91,7 +94,7 @@ TEST_F(LanguageTest, SelectionRules) {
 }
 
 TEST_F(LanguageTest, NoLanguageFileIsACorruptedPackage) {
-  Start("[Setup]\r\n", {});
+  Start(SetupIni(""), {});
   EXPECT_EQ(exitCode, exit_code::kEndedBeforeInstall);
   ASSERT_EQ(p.dialogs.shown.size(), 1u);
   EXPECT_EQ(p.dialogs.shown[0].text, "The setup file is corrupted.");
@@ -99,7 +102,7 @@ TEST_F(LanguageTest, NoLanguageFileIsACorruptedPackage) {
 }
 
 TEST_F(LanguageTest, ChangingTheLanguageAppliesItAtOnce) {
-  Start("[Setup]\r\nAppName=Demo\r\nDefaultLanguage=Alpha\r\n", kTwo);
+  Start(SetupIni("AppName=Demo\r\nDefaultLanguage=Alpha\r\n"), kTwo);
   auto* list = p.windows.controls.at(kIdComboLng);
   list->SetVisible(true);
   list->SetItemIndex(1);

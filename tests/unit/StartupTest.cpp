@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/Program.h"
 #include "doubles/PackageBytes.h"
+#include "WizardHarness.h"
 #include "doubles/TestPlatform.h"
 
 namespace qz {
@@ -16,7 +17,7 @@ constexpr auto Digits = test::FieldDigits;
 
 FakeCabinet SupportFiles() {
   return FakeCabinet{"",
-                     {{"setup.ini", "[Setup]\r\nAppName=Demo\r\n"},
+                     {{"setup.ini", "[Setup]\r\nAppName=Demo\r\nDisableUpdate=0\r\nDialogWelcome=1\r\nDialogReady=1\r\n"},
                       {"English.lng",
                        "[Title]\r\n0=<AppName> Setup\r\n[Buttons]\r\n0=< Back\r\n1=Next >\r\n2=Cancel\r\n"},
                       {"qzwizard.bmp", "BM wizard"},
@@ -93,9 +94,11 @@ TEST_F(StartupTest, FrameHasTheThreeButtonsInTheLanguageWithBackHidden) {
 TEST_F(StartupTest, ClosingTheWindowRemovesTheWorkFolder) {
   Start(ProgramFile(SupportFiles().Serialize()));
   ASSERT_TRUE(p.files.DirectoryExists(form.Work().Path()));
+  p.dialogs.answers = {mb::kIdYes};
   form.Clicked(kIdBtnCancel);
   EXPECT_FALSE(p.windows.open);
   EXPECT_TRUE(TempContents().empty());
+  EXPECT_EQ(form.ExitCode(), exit_code::kEndedBeforeInstall);
 }
 
 TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
@@ -154,14 +157,112 @@ TEST_F(StartupTest, AnUnreadableProgramFileIsACorruptedPackage) {
   EXPECT_EQ(p.dialogs.shown.size(), 1u);
 }
 
-TEST(ProgramTest, SetsTheApplicationTitleAndReturnsZeroAfterTheWindow) {
+// Every page switched off: the run goes straight through to the end, where
+// the window closes by itself.
+TEST(ProgramTest, SetsTheApplicationTitleAndReturnsTheExitCodeOfTheWindow) {
   test::TestPlatform p;
   p.files.AddFolder("C:\\Temp");
-  p.files.AddFile(p.process.programPath, ProgramFile(SupportFiles().Serialize()));
+  FakeCabinet support = SupportFiles();
+  support.entries[0].data = "[Setup]\r\nAppName=Demo\r\nDisableUpdate=0\r\n";
+  p.files.AddFile(p.process.programPath, ProgramFile(support.Serialize()));
   Platform services = p.Services();
   EXPECT_EQ(RunProgram(services), exit_code::kCompleted);
   EXPECT_EQ(p.windows.titles.front(), "Setup");
   EXPECT_EQ(p.windows.titles.back(), "Demo Setup");  // the language's title replaces it
+}
+
+// The silent path: no page, the install run, then the way out of every
+// path: the work folder removed and the exit code of the run.
+TEST(SilentStartupTest, SwitchesAndTheSilentKey) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* keys;
+    bool silent;
+  } cases[] = {
+      {"/s", {"/s"}, "", true},
+      {"SilentInstall", {}, "SilentInstall=1\r\n", true},
+      {"SilentInstall with /n", {"/n"}, "SilentInstall=1\r\n", true},
+      {"/S is not the switch", {"/S"}, "", false},
+      {"only the first argument counts", {"/n", "/s"}, "", false},
+      {"no switch", {}, "", false},
+  };
+  for (const Case& c : cases) {
+    test::WizardHarness h;
+    h.setup = std::string(test::kNoEarlier) + "DialogWelcome=1\r\n" + c.keys;
+    h.p.process.arguments = c.arguments;
+    bool activated = false;
+    h.installer.onRun = [&](const InstallRunParts& parts) {
+      activated = !parts.state.FirstActivation;
+      EXPECT_TRUE(parts.state.Silent) << c.what;
+      EXPECT_EQ(parts.state.CurrentPage, 0) << c.what << ": no page was shown";
+    };
+    EXPECT_EQ(h.Start(), !c.silent) << c.what;
+    EXPECT_EQ(h.installer.runs, c.silent ? 1 : 0) << c.what;
+    if (!c.silent) {
+      EXPECT_EQ(h.Page(), 2) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(activated) << c.what;
+    EXPECT_FALSE(h.p.windows.open) << c.what << ": the window never shows";
+    EXPECT_EQ(h.exitCode, exit_code::kCompleted) << c.what;
+    EXPECT_FALSE(h.WorkFolderLeft()) << c.what;
+  }
+}
+
+TEST(SilentStartupTest, ExitCodesOfTheSilentRun) {
+  struct Case {
+    const char* what;
+    std::function<void(const InstallRunParts&)> run;
+    int exit;
+  } cases[] = {
+      {"completed", [](const InstallRunParts&) {}, exit_code::kCompleted},
+      {"with errors", [](const InstallRunParts& parts) { parts.state.InstallErrors = true; },
+       exit_code::kCompletedWithErrors},
+      {"stopped", [](const InstallRunParts&) { throw EInstallStopped("stopped"); }, exit_code::kInstallStopped},
+  };
+  for (const Case& c : cases) {
+    test::WizardHarness h;
+    h.setup = std::string(test::kNoEarlier) + "SilentInstall=1\r\n";
+    h.installer.onRun = c.run;
+    EXPECT_FALSE(h.Start());
+    EXPECT_EQ(h.exitCode, c.exit) << c.what;
+    EXPECT_FALSE(h.WorkFolderLeft()) << c.what;
+    EXPECT_EQ(h.p.files.OpenHandles(), 0) << c.what;
+  }
+}
+
+TEST(StartupOptionsTest, PagesDestinationAndTheOptionBoxes) {
+  test::WizardHarness h;
+  h.setup = std::string(test::kNoEarlier) +
+            "DialogWelcome=1\r\nDialogReady=1\r\nUninstall=1\r\nInstallationPath=<ProgramFiles>\\<AppName>\r\n";
+  h.sections = "[Shortcuts]\r\n0=<ProgramGroup>\\Demo.lnk*?x\r\n1=<CommonDesktop>\\Demo.lnk*?x\r\n"
+               "[Extensions]\r\n0=dmo\r\n1=txt*?Text\r\n";
+  h.p.registry.Set(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                   "C:\\Program Files");
+  ASSERT_TRUE(h.Start());
+  const SetupState& state = h.form.State();
+  EXPECT_EQ(std::vector<bool>(state.PageEnabled + 1, state.PageEnabled + 10),
+            (std::vector<bool>{false, true, false, false, false, false, false, true, false}));
+  EXPECT_TRUE(state.UninstallEnabled);
+  EXPECT_EQ(h.Text(kIdEdit1), "C:\\Program Files\\Demo");
+  EXPECT_TRUE(h.Visible(kIdCheckBox3) && h.C(kIdCheckBox3).Checked());
+  EXPECT_FALSE(h.Visible(kIdCheckBox4) || h.C(kIdCheckBox4).Checked());
+  // Only the first association line; without "*?" its extension is empty.
+  EXPECT_TRUE(h.Visible(kIdCheckBox5) && h.C(kIdCheckBox5).Checked());
+  EXPECT_EQ(h.Text(kIdCheckBox5), "English associate .");
+}
+
+TEST(StartupOptionsTest, QuickLaunchAndAnAssociationCaptionThatCannotTakeItsArgument) {
+  test::WizardHarness h;
+  h.setup = std::string(test::kNoEarlier) + "DialogWelcome=1\r\n";
+  h.sections = "[Shortcuts]\r\n0=<QuickLaunch>\\Demo.lnk*?x\r\n[Extensions]\r\n0=dmo*?Demo\r\n";
+  std::string& text = h.languages[0].second;
+  text.replace(text.find("6=English associate %s"), 22, "6=Associate %d files");
+  ASSERT_TRUE(h.Start());
+  EXPECT_FALSE(h.Visible(kIdCheckBox3));
+  EXPECT_TRUE(h.Visible(kIdCheckBox4) && h.C(kIdCheckBox4).Checked());
+  EXPECT_EQ(h.Text(kIdCheckBox5), "Associate %d files");
 }
 
 }  // namespace

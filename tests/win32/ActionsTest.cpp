@@ -68,6 +68,7 @@ struct RecordingDialogs : qz::IDialogs {
     shown.push_back(text);
     return 1;
   }
+  std::optional<std::string> BrowseForFolder(qz::WindowHandle, const std::string&) override { return std::nullopt; }
 };
 
 struct QuietPump : qz::IMessagePump {

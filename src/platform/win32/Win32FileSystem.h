@@ -25,6 +25,7 @@ class Win32FileSystem : public IFileSystem {
   std::string FullPath(const std::string& path) override;
   std::uint32_t LastError() override;
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override;
+  std::int64_t FreeBytes(const std::string& root) override;  // Win32DiskSpace.cpp
 };
 
 }  // namespace qz

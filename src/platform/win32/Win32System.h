@@ -19,6 +19,7 @@ class Win32Process : public IProcess {
 class Win32Dialogs : public IDialogs {
  public:
   int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) override;
+  std::optional<std::string> BrowseForFolder(WindowHandle owner, const std::string& title) override;  // Win32FolderDialog.cpp
 };
 
 class Win32MessagePump : public IMessagePump {

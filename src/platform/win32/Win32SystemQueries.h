@@ -14,6 +14,9 @@ class Win32SystemQueries : public ISystem {
   std::optional<OsVersion> Version() override;
   CalendarDate LocalDate() override;
   std::string UpperCase(std::string_view text) override;
+  char DecimalSeparator() override;         // Win32Locale.cpp
+  bool RequestRestart() override;           // Win32Restart.cpp
+  bool EnableShutdownPrivilege() override;  // Win32Restart.cpp
 };
 
 }  // namespace qz

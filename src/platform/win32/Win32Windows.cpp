@@ -1,22 +1,31 @@
 #include "platform/win32/Win32Windows.h"
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/WinApi.h"
 #include <commctrl.h>
+#include <richedit.h>
 
 namespace qz {
 
 struct Win32WindowSystem::State {
   IFormEvents* form = nullptr;
   HWND window = nullptr;
-  HFONT font = nullptr;
+  HFONT fonts[3] = {};  // by FontStyle
   std::string applicationTitle;
   std::vector<HWND> onWhite;  // controls drawn on a white background
+  // Every control's window with its identifier, for the messages that
+  // arrive at a window inside a control (a combo box's edit, a radio item).
+  std::vector<std::pair<HWND, int>> controls;
+  IIdleHandler* idle = nullptr;
+  bool richEdit = false;  // the rich-edit library is loaded
+  HWND savedFocus = nullptr;  // the control that had the focus when the window was left
 };
 
 namespace {
 
 constexpr const char* kPanelClass = "QZPanel";
 constexpr const char* kPictureClass = "QZPicture";
+constexpr const char* kHookProperty = "QZHook";
 
 // Panels hand their children's notifications on to the window, so that a
 // button on a panel reaches the form like one on the window itself.
@@ -34,7 +43,8 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-// A picture draws its bitmap stretched to its own size.
+// A picture draws its bitmap stretched to its own size; without one it is
+// white.
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
@@ -66,12 +76,28 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
+// Feeds a rich-text document from memory to the rich-edit control.
+struct RichTextSource {
+  const std::string* text;
+  std::size_t done;
+};
+
+DWORD CALLBACK ReadRichText(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
+  auto* source = reinterpret_cast<RichTextSource*>(cookie);
+  const std::size_t left = source->text->size() - source->done;
+  const std::size_t count = left < static_cast<std::size_t>(wanted) ? left : static_cast<std::size_t>(wanted);
+  CopyMemory(buffer, source->text->data() + source->done, count);
+  source->done += count;
+  *given = static_cast<LONG>(count);
+  return 0;
+}
+
 class Win32Control : public Control {
  public:
   // textWindow: the window that shows the control's text, when it is not
   // the control's own (a group box drawn inside its container).
-  Win32Control(const ControlDesign& design, Control* parent, HWND window, HWND textWindow)
-      : Control(design, parent), window_(window), textWindow_(textWindow ? textWindow : window) {}
+  Win32Control(const ControlDesign& design, Control* parent, HWND window, HWND textWindow, HFONT font)
+      : Control(design, parent), window_(window), textWindow_(textWindow ? textWindow : window), font_(font) {}
   ~Win32Control() override {
     if (IsWindow(window_)) DestroyWindow(window_);
   }
@@ -93,6 +119,13 @@ class Win32Control : public Control {
 
   std::vector<std::string> Items() const override {
     std::vector<std::string> items;
+    if (Kind() == ControlKind::RadioGroup) {
+      for (HWND item : radios_) {
+        char text[512];
+        items.emplace_back(text, static_cast<std::size_t>(GetWindowTextA(item, text, sizeof text)));
+      }
+      return items;
+    }
     const bool combo = IsCombo();
     const int count = static_cast<int>(SendMessageA(window_, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -104,14 +137,37 @@ class Win32Control : public Control {
     }
     return items;
   }
-  void ClearItems() override { SendMessageA(window_, IsCombo() ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0); }
+  void ClearItems() override {
+    if (Kind() == ControlKind::RadioGroup) {
+      for (HWND item : radios_) DestroyWindow(item);
+      radios_.clear();
+      return;
+    }
+    SendMessageA(window_, IsCombo() ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  }
   void AddItem(const std::string& item) override {
+    if (Kind() == ControlKind::RadioGroup) {
+      AddRadio(item);
+      return;
+    }
     SendMessageA(window_, IsCombo() ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
   int ItemIndex() const override {
+    if (Kind() == ControlKind::RadioGroup) {
+      for (std::size_t i = 0; i < radios_.size(); ++i)
+        if (SendMessageA(radios_[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<int>(i);
+      return -1;
+    }
     return static_cast<int>(SendMessageA(window_, IsCombo() ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
   }
-  void SetItemIndex(int index) override { SendMessageA(window_, IsCombo() ? CB_SETCURSEL : LB_SETCURSEL, index, 0); }
+  void SetItemIndex(int index) override {
+    if (Kind() == ControlKind::RadioGroup) {
+      for (std::size_t i = 0; i < radios_.size(); ++i)
+        SendMessageA(radios_[i], BM_SETCHECK, static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+      return;
+    }
+    SendMessageA(window_, IsCombo() ? CB_SETCURSEL : LB_SETCURSEL, index, 0);
+  }
 
   bool LoadPicture(const std::string& path) override {
     HANDLE bitmap = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
@@ -125,12 +181,50 @@ class Win32Control : public Control {
   int Position() const override { return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0)); }
   void SetPosition(int position) override { SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(position), 0); }
 
-  void SetFocus() override { ::SetFocus(window_); }
+  void SetFocus() override {
+    if (Kind() == ControlKind::RadioGroup) {
+      const int chosen = ItemIndex();
+      if (!radios_.empty()) ::SetFocus(radios_[static_cast<std::size_t>(chosen < 0 ? 0 : chosen)]);
+      return;
+    }
+    ::SetFocus(window_);
+    // The text of a box that the focus enters is selected, as a dialog does.
+    if (Kind() == ControlKind::Edit) SendMessageA(window_, EM_SETSEL, 0, -1);
+    if (Kind() == ControlKind::ComboEdit) SendMessageA(window_, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  }
+  bool Focused() const override {
+    HWND focus = GetFocus();
+    return focus && (focus == window_ || IsChild(window_, focus));
+  }
+
+  void SetRichText(const std::string& rtf) override {
+    RichTextSource source{&rtf, 0};
+    EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&source), 0, ReadRichText};
+    SendMessageA(window_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  }
 
  private:
   bool IsCombo() const { return Kind() == ControlKind::ComboList || Kind() == ControlKind::ComboEdit; }
+
+  // Items stand one under the other below the frame's caption; each is a
+  // button with the group's identifier and its index after it.
+  void AddRadio(const std::string& text) {
+    RECT frame;
+    GetClientRect(window_, &frame);
+    const int index = static_cast<int>(radios_.size());
+    HWND item = CreateWindowExA(0, "BUTTON", text.c_str(),
+                                WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (index == 0 ? WS_GROUP | WS_TABSTOP : 0),
+                                9, 18 + index * 24, frame.right - 18, 17, window_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id() + 1 + index)),
+                                GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    radios_.push_back(item);
+  }
+
   HWND window_;
   HWND textWindow_;
+  HFONT font_;
+  std::vector<HWND> radios_;
 };
 
 struct WindowClassStyle {
@@ -139,7 +233,7 @@ struct WindowClassStyle {
   DWORD exStyle;
 };
 
-WindowClassStyle ClassFor(ControlKind kind) {
+WindowClassStyle ClassFor(ControlKind kind, bool richEdit) {
   switch (kind) {
     case ControlKind::Button: return {"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
     case ControlKind::Label: return {"STATIC", SS_LEFT | SS_NOPREFIX, 0};
@@ -154,6 +248,10 @@ WindowClassStyle ClassFor(ControlKind kind) {
     case ControlKind::Panel: return {kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT};
     case ControlKind::Picture: return {kPictureClass, 0, 0};
     case ControlKind::RichEdit:
+      // Without the rich-edit library the text box shows the document's
+      // source, which is still better than nothing.
+      return {richEdit ? RICHEDIT_CLASSA : "EDIT", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
+              WS_EX_CLIENTEDGE};
     case ControlKind::Memo:
       return {"EDIT", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, WS_EX_CLIENTEDGE};
     case ControlKind::ProgressBar: return {PROGRESS_CLASSA, 0, 0};
@@ -165,14 +263,15 @@ WindowClassStyle ClassFor(ControlKind kind) {
 
 class Win32ControlFactory : public IControlFactory {
  public:
-  Win32ControlFactory(HWND window, HFONT font, std::vector<HWND>& onWhite)
-      : window_(window), font_(font), onWhite_(onWhite) {}
+  explicit Win32ControlFactory(Win32WindowSystem::State& state) : state_(state) {}
 
   std::unique_ptr<Control> Create(const ControlDesign& design, Control* parent) override {
-    const WindowClassStyle kind = ClassFor(design.kind);
-    HWND parentWindow = parent ? Find(parent) : window_;
+    const WindowClassStyle kind = ClassFor(design.kind, state_.richEdit);
+    HWND parentWindow = parent ? Find(parent) : state_.window;
     const bool framed = design.kind == ControlKind::GroupBox || design.kind == ControlKind::RadioGroup;
-    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed ? "" : design.text.c_str(),
+    HFONT font = state_.fonts[static_cast<int>(design.font)];
+    const bool picture = design.kind == ControlKind::Picture;
+    HWND control = CreateWindowExA(kind.exStyle, kind.windowClass, framed || picture ? "" : design.text,
                                    // Siblings clip each other, so that a picture made after the texts
                                    // lying on it never paints over them.
                                    WS_CHILD | WS_CLIPSIBLINGS | kind.style | (design.visible ? WS_VISIBLE : 0),
@@ -180,17 +279,27 @@ class Win32ControlFactory : public IControlFactory {
                                    design.bounds.top, design.bounds.width, design.bounds.height, parentWindow,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), GetModuleHandleA(nullptr),
                                    nullptr);
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HWND frame = nullptr;
     if (framed) {
-      frame = CreateWindowExA(0, "BUTTON", design.text.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
+      frame = CreateWindowExA(0, "BUTTON", design.text, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
                               design.bounds.width, design.bounds.height, control, nullptr, GetModuleHandleA(nullptr),
                               nullptr);
-      SendMessageA(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+      SendMessageA(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    if (design.onWhite) onWhite_.push_back(control);
-    auto result = std::make_unique<Win32Control>(design, parent, control, frame);
+    if (picture && *design.text) {
+      // A picture stored with the form; its light grey becomes the face colour.
+      HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), design.text, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
+      SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(bitmap));
+    }
+    // Labels are drawn under the controls that they overlap, as texts
+    // painted on their parent would be.
+    if (design.kind != ControlKind::Label && !picture && design.kind != ControlKind::Separator)
+      SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (design.onWhite) state_.onWhite.push_back(control);
+    auto result = std::make_unique<Win32Control>(design, parent, control, frame, font);
     windows_.push_back({result.get(), control});
+    state_.controls.push_back({control, design.id});
     return result;
   }
 
@@ -198,16 +307,23 @@ class Win32ControlFactory : public IControlFactory {
   HWND Find(Control* control) const {
     for (const auto& [c, w] : windows_)
       if (c == control) return w;
-    return window_;
+    return state_.window;
   }
-  HWND window_;
-  HFONT font_;
-  std::vector<HWND>& onWhite_;
+  Win32WindowSystem::State& state_;
   std::vector<std::pair<Control*, HWND>> windows_;
 };
 
 Win32WindowSystem::State* StateOf(HWND window) {
   return reinterpret_cast<Win32WindowSystem::State*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+// The control that a window belongs to: itself, or the nearest control
+// around it; 0 for none.
+int ControlIdOf(const Win32WindowSystem::State& state, HWND window) {
+  for (HWND w = window; w && w != state.window; w = GetParent(w))
+    for (const auto& [control, id] : state.controls)
+      if (control == w) return id;
+  return 0;
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -220,21 +336,34 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: {
-      Win32ControlFactory factory(window, state->font, state->onWhite);
+      Win32ControlFactory factory(*state);
       state->form->CreateControls(factory);
       state->form->FormCreate();
       return 0;
     }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) state->form->FormActivate();
-      break;
+    case WM_ACTIVATE: {
+      // The focus leaves with the window (to a message box, say) and comes
+      // back to the same control; the default handling would give it to the
+      // window itself.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        state->savedFocus = focus && IsChild(window, focus) ? focus : nullptr;
+        break;
+      }
+      const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+      if (state->savedFocus && IsWindow(state->savedFocus)) SetFocus(state->savedFocus);
+      state->form->FormActivate();
+      return result;
+    }
     case WM_COMMAND:
-      // Combo boxes report a selection by the user only, never one made
-      // by the program.
-      if (lParam && HIWORD(wParam) == BN_CLICKED && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == LOWORD(wParam))
-        state->form->Clicked(LOWORD(wParam));
-      else if (lParam && HIWORD(wParam) == CBN_SELCHANGE)
+      // A click on a button, or on an item of a radio group (reported as
+      // the group's). Combo boxes report a selection by the user only,
+      // never one made by the program.
+      if (lParam && HIWORD(wParam) == BN_CLICKED) {
+        if (const int id = ControlIdOf(*state, reinterpret_cast<HWND>(lParam))) state->form->Clicked(id);
+      } else if (lParam && HIWORD(wParam) == CBN_SELCHANGE) {
         state->form->Changed(LOWORD(wParam));
+      }
       return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -260,6 +389,50 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Enter, Escape, Tab and Shift+Tab pressed in the form go to the form first;
+// Enter and Escape stay with an open drop-down list, which they close.
+bool OfferKeyToForm(Win32WindowSystem::State& state, const MSG& message) {
+  if (message.message != WM_KEYDOWN || !state.window) return false;
+  if (message.hwnd != state.window && !IsChild(state.window, message.hwnd)) return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  FormKey key;
+  switch (message.wParam) {
+    case VK_RETURN: key = FormKey::Enter; break;
+    case VK_ESCAPE: key = FormKey::Escape; break;
+    case VK_TAB: key = GetKeyState(VK_SHIFT) < 0 ? FormKey::ShiftTab : FormKey::Tab; break;
+    default: return false;
+  }
+  const int id = ControlIdOf(state, message.hwnd);
+  if (key == FormKey::Enter || key == FormKey::Escape) {
+    for (const auto& [control, controlId] : state.controls) {
+      if (controlId == id && SendMessageA(control, CB_GETDROPPEDSTATE, 0, 0)) return false;
+    }
+  }
+  return state.form->KeyPressed(id, key);
+}
+
+// The hook behind a form's window procedure: the form first, then the hook.
+struct HookEntry {
+  IMessageHook* hook;
+  WNDPROC previous;
+};
+
+LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* entry = static_cast<HookEntry*>(GetPropA(window, kHookProperty));
+  if (!entry) return DefWindowProcA(window, message, wParam, lParam);
+  const WNDPROC previous = entry->previous;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    RemovePropA(window, kHookProperty);
+    delete entry;
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+  }
+  const LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+  // The form's procedure may have removed the hook or destroyed the form.
+  if (auto* still = static_cast<HookEntry*>(GetPropA(window, kHookProperty))) still->hook->Message(message);
+  return result;
+}
+
 void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background, int extraBytes, HICON icon) {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = procedure;
@@ -280,12 +453,18 @@ void RegisterClasses(const char* formClass) {
   RegisterWindowClass(kPictureClass, PictureProc, nullptr, sizeof(LONG_PTR), nullptr);
 }
 
+HFONT Tahoma(int height, int weight) {
+  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+}
+
 }  // namespace
 
 Win32WindowSystem::Win32WindowSystem() : state_(new State) {}
 
 Win32WindowSystem::~Win32WindowSystem() {
-  if (state_->font) DeleteObject(state_->font);
+  for (HFONT font : state_->fonts)
+    if (font) DeleteObject(font);
   delete state_;
 }
 
@@ -294,13 +473,15 @@ void Win32WindowSystem::SetApplicationTitle(const std::string& title) { state_->
 void Win32WindowSystem::RunForm(IFormEvents& form, const FormDesign& design) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
+  state_->richEdit = LoadSystemLibrary("riched20.dll") != nullptr;
   RegisterClasses(design.windowClass.c_str());
 
   HDC screen = GetDC(nullptr);
   const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
   ReleaseDC(nullptr, screen);
-  state_->font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+  state_->fonts[static_cast<int>(FontStyle::Normal)] = Tahoma(height, FW_NORMAL);
+  state_->fonts[static_cast<int>(FontStyle::Bold)] = Tahoma(height, FW_BOLD);
+  state_->fonts[static_cast<int>(FontStyle::Title)] = Tahoma(-13, FW_BOLD);
   state_->form = &form;
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -315,7 +496,10 @@ void Win32WindowSystem::RunForm(IFormEvents& form, const FormDesign& design) {
   UpdateWindow(window);
 
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  for (;;) {
+    if (state_->idle && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) state_->idle->Idle();
+    if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
+    if (OfferKeyToForm(*state_, message)) continue;
     if (IsWindow(state_->window) && IsDialogMessageA(state_->window, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
@@ -338,6 +522,62 @@ std::string Win32WindowSystem::FormCaption() {
 
 void Win32WindowSystem::SetFormCaption(const std::string& caption) {
   if (state_->window) SetWindowTextA(state_->window, caption.c_str());
+}
+
+void Win32WindowSystem::SetIdleHandler(IIdleHandler* handler) { state_->idle = handler; }
+
+std::vector<WindowHandle> Win32WindowSystem::Forms() {
+  if (state_->window && IsWindow(state_->window)) return {state_->window};
+  return {};
+}
+
+void Win32WindowSystem::Hook(WindowHandle form, IMessageHook& hook) {
+  auto window = static_cast<HWND>(form);
+  if (!IsWindow(window) || GetPropA(window, kHookProperty)) return;
+  auto* entry = new HookEntry{&hook, nullptr};
+  SetPropA(window, kHookProperty, entry);
+  entry->previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookProc)));
+}
+
+void Win32WindowSystem::RemoveHook(WindowHandle form) {
+  auto window = static_cast<HWND>(form);
+  auto* entry = IsWindow(window) ? static_cast<HookEntry*>(GetPropA(window, kHookProperty)) : nullptr;
+  if (!entry) return;
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry->previous));
+  RemovePropA(window, kHookProperty);
+  delete entry;
+}
+
+std::vector<WindowHandle> Win32WindowSystem::Children(WindowHandle window) {
+  std::vector<WindowHandle> children;
+  for (HWND child = GetWindow(static_cast<HWND>(window), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    children.push_back(child);
+  return children;
+}
+
+bool Win32WindowSystem::IsButton(WindowHandle window) {
+  auto handle = static_cast<HWND>(window);
+  char name[16];
+  if (!GetClassNameA(handle, name, sizeof name) || lstrcmpiA(name, "Button") != 0) return false;
+  const LONG type = GetWindowLongA(handle, GWL_STYLE) & BS_TYPEMASK;
+  return type != BS_GROUPBOX && type != BS_OWNERDRAW;
+}
+
+void Win32WindowSystem::Repaint(WindowHandle window) {
+  InvalidateRect(static_cast<HWND>(window), nullptr, TRUE);
+  UpdateWindow(static_cast<HWND>(window));
+}
+
+bool Win32WindowSystem::ThemesActive() {
+  HMODULE theme = LoadSystemLibrary("uxtheme.dll");
+  if (!theme) return false;
+  using Query = BOOL(WINAPI*)();
+  auto appThemed = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(theme, "IsAppThemed")));
+  auto themeActive = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(theme, "IsThemeActive")));
+  const bool active = appThemed && themeActive && appThemed() && themeActive();
+  FreeLibrary(theme);
+  return active;
 }
 
 }  // namespace qz

@@ -15,6 +15,15 @@ class Win32WindowSystem : public IWindowSystem {
   std::string FormCaption() override;
   void SetFormCaption(const std::string& caption) override;
 
+  void SetIdleHandler(IIdleHandler* handler) override;
+  std::vector<WindowHandle> Forms() override;
+  void Hook(WindowHandle form, IMessageHook& hook) override;
+  void RemoveHook(WindowHandle form) override;
+  std::vector<WindowHandle> Children(WindowHandle window) override;
+  bool IsButton(WindowHandle window) override;
+  void Repaint(WindowHandle window) override;
+  bool ThemesActive() override;
+
   // Used by the window procedure.
   struct State;
 

@@ -5,7 +5,7 @@
 //   qzdriver.exe [-f SCRIPT] [STEP ...]
 //
 // A step is one line: a command and its arguments, separated by blanks; an
-// argument in double quotes may hold blanks, \" and \\. Steps from SCRIPT
+// argument in double quotes may hold blanks, \", \\, \r and \n. Steps from SCRIPT
 // (one per line, '#' starts a comment line) run first, then the steps given
 // as arguments, each argument one whole step. Run it without arguments for
 // the list of steps.
@@ -15,6 +15,11 @@
 // is named by its number (decimal or 0x hex), by its form name (BtnNext,
 // Edit1, ...) or by a dialog button name (IDOK, IDYES, ...); MsgText is the
 // text of a message box.
+//
+// Keys ("key") are real input: the window is brought to the front and the
+// keys are sent as the keyboard would. "type" delivers characters to an edit
+// box, "select" picks a combo-box item as the mouse would, "focus" puts the
+// focus into a control.
 //
 // A click is posted, as a user's click arrives, so the driver does not wait
 // for what it starts (a message box would hold it otherwise). Expectations
@@ -28,7 +33,9 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -71,6 +78,8 @@ Args Tokenize(const std::string& line) {
         char c = line[i++];
         if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
           token += line[i++];
+        } else if (c == '\\' && i < line.size() && (line[i] == 'r' || line[i] == 'n')) {
+          token += line[i++] == 'r' ? '\r' : '\n';
         } else if (c == '"') {
           closed = true;
           break;
@@ -116,6 +125,7 @@ constexpr NamedId kNamedIds[] = {
     {"CheckBox4", qz::kIdCheckBox4}, {"CheckBox5", qz::kIdCheckBox5}, {"Label7", qz::kIdLabel7},
     {"Memo1", qz::kIdMemo1}, {"Label8", qz::kIdLabel8}, {"Label14", qz::kIdLabel14},
     {"ProgressBar1", qz::kIdProgressBar1}, {"ListBox1", qz::kIdListBox1},
+    {"RestartNow", qz::kIdRadioGroup1Item0}, {"RestartLater", qz::kIdRadioGroup1Item1},
     // Message boxes.
     {"MsgText", 0xFFFF}, {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT},
     {"IDRETRY", IDRETRY}, {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES}, {"IDNO", IDNO},
@@ -237,6 +247,57 @@ BOOL CALLBACK ListTopProc(HWND h, LPARAM) {
   return TRUE;
 }
 
+// The name of a control id, for what the driver prints.
+std::string NameOf(int id) {
+  for (const auto& n : kNamedIds)
+    if (n.id == id) return n.name;
+  return std::to_string(id);
+}
+
+// A key as a user presses it: "Enter", "Escape", "Tab", "Shift+Tab",
+// "Alt+N" (a letter or digit), "Space", "Down", "Up".
+struct KeyChord {
+  bool shift = false;
+  bool alt = false;
+  WORD key = 0;
+};
+
+KeyChord ParseKey(const std::string& text) {
+  KeyChord chord;
+  std::string rest = text;
+  for (;;) {
+    if (rest.rfind("Shift+", 0) == 0) {
+      chord.shift = true;
+      rest = rest.substr(6);
+    } else if (rest.rfind("Alt+", 0) == 0) {
+      chord.alt = true;
+      rest = rest.substr(4);
+    } else {
+      break;
+    }
+  }
+  static const struct {
+    const char* name;
+    WORD key;
+  } kKeys[] = {{"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
+               {"Down", VK_DOWN},    {"Up", VK_UP}};
+  for (const auto& k : kKeys)
+    if (rest == k.name) chord.key = k.key;
+  if (!chord.key && rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+    chord.key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(rest[0])));
+  if (!chord.key) throw BadStep("not a key: " + text);
+  return chord;
+}
+
+INPUT KeyInput(WORD key, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
 // ---- the steps -----------------------------------------------------------
 
 class Driver {
@@ -310,6 +371,23 @@ class Driver {
     if (!Until(ParseTimeout(a[1]), [&] { return FindVisibleTop(a[0]) == nullptr; }))
       throw StepFailed("a window of class " + a[0] + " is still there");
     std::printf("no window %s\n", a[0].c_str());
+  }
+
+  // get-rect: the current window's place on the screen: left top width height.
+  void GetRect(const Args&) {
+    RECT r{};
+    GetWindowRect(Current(), &r);
+    std::printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+
+  // move X Y: moves the current window (a message box out of the way).
+  void Move(const Args& a) {
+    const auto x = ParseNumber(a[0]), y = ParseNumber(a[1]);
+    if (!x || !y) throw BadStep("move takes two numbers");
+    if (!SetWindowPos(Current(), nullptr, static_cast<int>(*x), static_cast<int>(*y), 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+      throw StepFailed("the window could not be moved");
+    std::printf("moved %ld %ld\n", *x, *y);
   }
 
   void GetCaption(const Args&) { std::printf("caption %s\n", Quoted(TextOf(Current())).c_str()); }
@@ -421,6 +499,119 @@ class Driver {
     std::printf("close\n");
   }
 
+  // The control that has the keyboard focus in the current window's
+  // thread, or the nearest control around the focused window.
+  int FocusedControl() {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(Current(), nullptr), &info) || !info.hwndFocus) return 0;
+    for (HWND h = info.hwndFocus; h && h != Current(); h = GetParent(h)) {
+      const int id = GetDlgCtrlID(h);
+      for (const auto& n : kNamedIds)
+        if (n.id == id && id != 0xFFFF && id > 7) return id;
+    }
+    return 0;
+  }
+
+  // Runs something with this thread's input joined to the window's, so that
+  // focus calls reach the other program's thread.
+  template <typename F>
+  void WithInputOf(HWND h, F&& f) {
+    const DWORD mine = GetCurrentThreadId(), theirs = GetWindowThreadProcessId(h, nullptr);
+    AttachThreadInput(mine, theirs, TRUE);
+    f();
+    AttachThreadInput(mine, theirs, FALSE);
+  }
+
+  // focus ID: gives the control the keyboard focus, as a click into it would.
+  void Focus(const Args& a) {
+    HWND h = Control(a[0]);
+    WithInputOf(Current(), [&] {
+      SetForegroundWindow(Current());
+      SetFocus(h);
+    });
+    Settle("focus", [&] { return NameOf(FocusedControl()); },
+           [&](const std::string& f) { return f == NameOf(ParseId(a[0])); }, a[0]);
+  }
+
+  // expect-focus ID: the control with the keyboard focus.
+  void ExpectFocus(const Args& a) {
+    Settle("focus", [&] { return NameOf(FocusedControl()); },
+           [&](const std::string& f) { return f == NameOf(ParseId(a[0])); }, a[0]);
+  }
+
+  // key KEY: a key pressed by the user on the current window (real input,
+  // the window brought to the front first).
+  void Key(const Args& a) {
+    const KeyChord chord = ParseKey(a[0]);
+    WithInputOf(Current(), [&] { SetForegroundWindow(Current()); });
+    std::vector<INPUT> inputs;
+    if (chord.alt) inputs.push_back(KeyInput(VK_MENU, false));
+    if (chord.shift) inputs.push_back(KeyInput(VK_SHIFT, false));
+    inputs.push_back(KeyInput(chord.key, false));
+    inputs.push_back(KeyInput(chord.key, true));
+    if (chord.shift) inputs.push_back(KeyInput(VK_SHIFT, true));
+    if (chord.alt) inputs.push_back(KeyInput(VK_MENU, true));
+    if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+      throw StepFailed("SendInput failed");
+    std::printf("key %s\n", a[0].c_str());
+  }
+
+  // type ID TEXT: characters typed into an edit box (or the edit of a combo
+  // box), at its caret, as the keyboard would deliver them.
+  void Type(const Args& a) {
+    HWND h = Control(a[0]);
+    if (HWND edit = FindWindowExA(h, nullptr, "Edit", nullptr)) h = edit;
+    for (unsigned char c : a[1])
+      if (!PostMessageA(h, WM_CHAR, c, 1)) throw StepFailed("WM_CHAR could not be posted");
+    std::printf("typed %s %s\n", a[0].c_str(), Quoted(a[1]).c_str());
+  }
+
+  // select ID TEXT: the user picks an item of a combo box: it is selected
+  // and the box tells its parent, as a pick with the mouse does.
+  void Select(const Args& a) {
+    HWND h = Control(a[0]);
+    DWORD_PTR index = 0;
+    if (!SendMessageTimeoutA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(a[1].c_str()),
+                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &index) ||
+        static_cast<LRESULT>(index) == CB_ERR)
+      throw StepFailed("no item " + Quoted(a[1]) + " in " + a[0]);
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(h, CB_SETCURSEL, index, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &r);
+    if (!PostMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(h)))
+      throw StepFailed("CBN_SELCHANGE could not be posted");
+    std::printf("selected %s %s\n", a[0].c_str(), Quoted(a[1]).c_str());
+  }
+
+  // expect-count ID N: the number of items of a combo box.
+  void ExpectCount(const Args& a) {
+    Settle("count " + a[0], [&] {
+             DWORD_PTR count = 0;
+             if (!SendMessageTimeoutA(Control(a[0]), CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count))
+               throw StepFailed("control does not answer CB_GETCOUNT");
+             return std::to_string(count);
+           },
+           [&](const std::string& n) { return n == a[1]; }, a[1]);
+  }
+
+  // check ID on|off: ticks or clears a check box by clicking it when needed.
+  void Check(const Args& a) {
+    if (a[1] != "on" && a[1] != "off") throw BadStep("check takes on or off");
+    HWND h = Control(a[0]);
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(h, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &state);
+    if ((state == BST_CHECKED) != (a[1] == "on")) Click({a[0]});
+    ExpectState({a[0], a[1] == "on" ? "checked" : "unchecked"});
+  }
+
+  // expect-text-has ID TEXT: the control's text contains TEXT.
+  void ExpectTextHas(const Args& a) {
+    Settle("text " + a[0], [&] { return Quoted(TextOf(Control(a[0]))); },
+           [&](const std::string& q) { return q.find(Quoted(a[1]).substr(1, Quoted(a[1]).size() - 2)) != std::string::npos; },
+           "containing " + Quoted(a[1]));
+  }
+
   // list: every control of the current window.
   void List(const Args&) { EnumChildWindows(Current(), ListChildProc, 0); }
 
@@ -434,6 +625,8 @@ const Driver::Command Driver::kCommands[] = {
     {"wait-gone", 1, &Driver::WaitGone, "TIMEOUT_MS"},
     {"wait-no-window", 2, &Driver::WaitNoWindow, "CLASS TIMEOUT_MS"},
     {"get-caption", 0, &Driver::GetCaption, ""},
+    {"get-rect", 0, &Driver::GetRect, ""},
+    {"move", 2, &Driver::Move, "X Y"},
     {"expect-caption", 1, &Driver::ExpectCaption, "TEXT"},
     {"expect-owner", 1, &Driver::ExpectOwner, "none|some"},
     {"expect-client", 2, &Driver::ExpectClient, "WIDTH HEIGHT"},
@@ -444,6 +637,14 @@ const Driver::Command Driver::kCommands[] = {
     {"set-text", 2, &Driver::SetText, "ID TEXT"},
     {"click", 1, &Driver::Click, "ID"},
     {"close-window", 0, &Driver::CloseWindow, ""},
+    {"focus", 1, &Driver::Focus, "ID"},
+    {"expect-focus", 1, &Driver::ExpectFocus, "ID"},
+    {"key", 1, &Driver::Key, "Enter|Escape|Tab|Shift+Tab|Space|Down|Up|Alt+LETTER"},
+    {"type", 2, &Driver::Type, "ID TEXT"},
+    {"select", 2, &Driver::Select, "ID ITEM"},
+    {"expect-count", 2, &Driver::ExpectCount, "ID N"},
+    {"check", 2, &Driver::Check, "ID on|off"},
+    {"expect-text-has", 2, &Driver::ExpectTextHas, "ID TEXT"},
     {"list", 0, &Driver::List, ""},
     {"list-windows", 0, &Driver::ListWindows, ""},
 };

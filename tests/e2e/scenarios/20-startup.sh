@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Start-up of a sound package: the work folder holds the support cabinet and
 # what it carries while the wizard is open, and nothing is left after it is
-# closed.
+# closed (after the question that every close before the installation asks).
 
 # startup_window PACKAGE [SCREENSHOT]
 startup_window() {
@@ -39,8 +39,9 @@ startup_window() {
 
   [ -z "${2:-}" ] || screenshot "$2"
 
-  drive 'wait-window TForm1 1000' 'close-window' 'wait-gone 20000'
-  expect_exit 0
+  # Closing before the installation asks first, then ends with 1.
+  drive 'wait-window TForm1 1000' 'close-window' 'wait-msgbox 10000' 'click IDYES' 'wait-no-window TForm1 20000'
+  expect_exit 1
   expect_eq "work folders left" "$(work_folders)" ""
 }
 

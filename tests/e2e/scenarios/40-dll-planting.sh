@@ -37,8 +37,9 @@ planted_library() {
   e2e_place "$(e2e_package basic)"
   plant "$1" "$2"
   e2e_start
-  drive 'wait-window TForm1 30000' 'expect-state BtnNext visible' 'close-window' 'wait-gone 20000'
-  expect_exit 0
+  drive 'wait-window TForm1 30000' 'expect-state BtnNext visible' 'close-window' 'wait-msgbox 10000' 'click IDYES' \
+        'wait-no-window TForm1 20000'
+  expect_exit 1
   expect_eq "planted libraries loaded" "$(planted_markers)" ""
 }
 

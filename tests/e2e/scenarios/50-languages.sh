@@ -10,8 +10,8 @@ languages_default() {
   drive 'wait-window TForm1 30000' \
         'expect-caption "Installation von E2E Languages 2.5"' \
         'expect-text BtnNext "&Weiter >"' 'expect-text BtnCancel "&Abbrechen"'
-  drive 'wait-window TForm1 1000' 'close-window' 'wait-gone 20000'
-  expect_exit 0
+  drive 'wait-window TForm1 1000' 'close-window' 'wait-msgbox 10000' 'click IDYES' 'wait-no-window TForm1 20000'
+  expect_exit 1
 }
 
 e2e_scenario default-language languages_default

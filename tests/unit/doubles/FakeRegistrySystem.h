@@ -52,6 +52,24 @@ class FakeSystemQueries : public ISystem {
   int shellQueries = 0;
   WindowHandle lastOwner = nullptr;
   CalendarDate localDate{2026, 3, 5};
+
+  char DecimalSeparator() override { return decimalSeparator; }
+  bool RequestRestart() override {
+    ++restartRequests;
+    return restartAccepted || (privilegeEnabled && restartAcceptedWithPrivilege);
+  }
+  bool EnableShutdownPrivilege() override {
+    ++privilegeRequests;
+    privilegeEnabled = privilegeCanBeEnabled;
+    return privilegeEnabled;
+  }
+  char decimalSeparator = '.';
+  bool restartAccepted = false;               // without the shutdown privilege
+  bool restartAcceptedWithPrivilege = true;   // once the privilege is enabled
+  bool privilegeCanBeEnabled = true;
+  bool privilegeEnabled = false;
+  int restartRequests = 0;
+  int privilegeRequests = 0;
 };
 
 }  // namespace qz::test

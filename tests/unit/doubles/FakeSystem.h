@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,20 @@ class FakeDialogs : public IDialogs {
   // Stands for the user answering a box (and what they do before); used in
   // place of answers when set.
   std::function<int(const ShownMessage&)> onShow;
+
+  std::optional<std::string> BrowseForFolder(WindowHandle owner, const std::string& title) override {
+    browsed.push_back({owner, title});
+    if (folders.empty()) return std::nullopt;
+    std::optional<std::string> folder = folders.front();
+    folders.pop_front();
+    return folder;
+  }
+  struct Browse {
+    WindowHandle owner;
+    std::string title;
+  };
+  std::vector<Browse> browsed;
+  std::deque<std::optional<std::string>> folders;  // answers of the folder dialog; none: cancelled
 };
 
 class FakePump : public IMessagePump {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -85,6 +86,14 @@ class MemoryFileSystem : public IFileSystem {
   std::map<FileHandle, Handle> handles_;
   FileHandle nextHandle_ = 100;
   std::uint32_t lastError_ = 0;
+
+ public:
+  // Free bytes by upper-case drive letter; other drives have none.
+  std::map<char, std::int64_t> freeBytes;
+  std::int64_t FreeBytes(const std::string& root) override {
+    const auto it = root.empty() ? freeBytes.end() : freeBytes.find(static_cast<char>(std::toupper(root[0])));
+    return it == freeBytes.end() ? 0 : it->second;
+  }
 };
 
 }  // namespace qz::test

@@ -2,9 +2,12 @@
 
 namespace qz::test {
 
+MemoryControl::MemoryControl(const ControlDesign& design, Control* parent, MemoryWindowSystem& system)
+    : Control(design, parent), system_(&system), text_(design.text), visible_(design.visible) {}
+
 MemoryControl::MemoryControl(const ControlDesign& design, Control* parent,
                              std::function<bool(const std::string&)> pictureLoader)
-    : Control(design, parent), text_(design.text), visible_(design.visible), pictureLoader_(std::move(pictureLoader)) {}
+    : Control(design, parent), pictureLoader_(std::move(pictureLoader)), text_(design.text), visible_(design.visible) {}
 
 void MemoryControl::ClearItems() {
   items_.clear();
@@ -18,19 +21,26 @@ void MemoryControl::SetItemIndex(int index) {
 }
 
 bool MemoryControl::LoadPicture(const std::string& path) {
-  if (!pictureLoader_(path)) return false;
+  if (!(system_ ? system_->pictureLoader(path) : pictureLoader_(path))) return false;
   picture_ = path;
   return true;
 }
+
+void MemoryControl::SetFocus() {
+  if (system_)
+    system_->focused = this;
+  else
+    focused_ = true;
+}
+
+bool MemoryControl::Focused() const { return system_ ? system_->focused == this : focused_; }
 
 namespace {
 class MemoryControlFactory : public IControlFactory {
  public:
   explicit MemoryControlFactory(MemoryWindowSystem& system) : system_(system) {}
   std::unique_ptr<Control> Create(const ControlDesign& design, Control* parent) override {
-    auto control = std::make_unique<MemoryControl>(design, parent, [this](const std::string& path) {
-      return system_.pictureLoader(path);
-    });
+    auto control = std::make_unique<MemoryControl>(design, parent, system_);
     system_.controls[design.id] = control.get();
     return control;
   }
@@ -54,7 +64,16 @@ void MemoryWindowSystem::CloseForm() {
   if (open && form->FormCloseQuery()) {
     form->FormClose();
     open = false;
+    focused = nullptr;
   }
 }
+
+void MemoryWindowSystem::Click(int controlId) {
+  MemoryControl& control = *controls.at(controlId);
+  if (control.Kind() == ControlKind::CheckBox) control.SetChecked(!control.Checked());
+  form->Clicked(controlId);
+}
+
+bool MemoryWindowSystem::Press(FormKey key) { return form->KeyPressed(FocusedId(), key); }
 
 }  // namespace qz::test

@@ -7,9 +7,14 @@
 
 namespace qz::test {
 
+class MemoryWindowSystem;
+
 // A control that keeps its state in memory.
 class MemoryControl : public Control {
  public:
+  MemoryControl(const ControlDesign& design, Control* parent, MemoryWindowSystem& system);
+  // A control outside a window system: pictures load as the loader says,
+  // and the control keeps its own focus.
   MemoryControl(const ControlDesign& design, Control* parent, std::function<bool(const std::string&)> pictureLoader);
 
   std::string Text() const override { return text_; }
@@ -32,12 +37,16 @@ class MemoryControl : public Control {
     positions.push_back(position);
   }
   std::vector<int> positions;  // every position set, in order
-  void SetFocus() override { focused_ = true; }
+  void SetFocus() override;
+  bool Focused() const override;
+  void SetRichText(const std::string& rtf) override { text_ = rtf; }
 
   const std::string& Picture() const { return picture_; }
-  bool Focused() const { return focused_; }
 
  private:
+  MemoryWindowSystem* system_ = nullptr;
+  std::function<bool(const std::string&)> pictureLoader_;
+  bool focused_ = false;  // without a window system
   std::string text_;
   bool visible_;
   bool enabled_ = true;
@@ -46,8 +55,6 @@ class MemoryControl : public Control {
   int itemIndex_ = -1;
   int position_ = 0;
   std::string picture_;
-  bool focused_ = false;
-  std::function<bool(const std::string&)> pictureLoader_;
 };
 
 // The window system in memory: RunForm makes the controls and runs the
@@ -65,6 +72,25 @@ class MemoryWindowSystem : public IWindowSystem {
   std::string FormCaption() override { return caption; }
   void SetFormCaption(const std::string& text) override { caption = text; }
 
+  void SetIdleHandler(IIdleHandler* handler) override { idleHandler = handler; }
+  std::vector<WindowHandle> Forms() override {
+    return open ? std::vector<WindowHandle>{this} : std::vector<WindowHandle>{};
+  }
+  void Hook(WindowHandle form, IMessageHook& hook) override { hooks[form] = &hook; }
+  void RemoveHook(WindowHandle form) override { hooks.erase(form); }
+  std::vector<WindowHandle> Children(WindowHandle) override { return {}; }
+  bool IsButton(WindowHandle) override { return false; }
+  void Repaint(WindowHandle window) override { repainted.push_back(window); }
+  bool ThemesActive() override { return themesActive; }
+
+  // A user's click on a control: checking boxes toggle as the system
+  // toggles them, then the form hears of it.
+  void Click(int controlId);
+  // A key pressed in the control that has the focus; true when the form
+  // took it.
+  bool Press(FormKey key);
+  int FocusedId() const { return focused ? focused->Id() : 0; }
+
   // Tells whether a picture file loads; by default, one that starts "BM".
   std::function<bool(const std::string&)> pictureLoader = [](const std::string&) { return true; };
   std::map<int, MemoryControl*> controls;  // by id
@@ -73,6 +99,11 @@ class MemoryWindowSystem : public IWindowSystem {
   std::string caption;
   bool open = false;
   IFormEvents* form = nullptr;
+  MemoryControl* focused = nullptr;
+  IIdleHandler* idleHandler = nullptr;
+  std::map<WindowHandle, IMessageHook*> hooks;
+  std::vector<WindowHandle> repainted;
+  bool themesActive = true;
 };
 
 }  // namespace qz::test

@@ -1,0 +1,79 @@
+#include "app/EarlierInstallation.h"
+
+#include "actions/Launch.h"
+#include "app/ControlIds.h"
+#include "app/Wizard.h"
+#include "install/PathHelpers.h"
+#include "package/PathText.h"
+#include "sysinfo/SystemInfo.h"
+
+namespace qz {
+
+namespace {
+
+// The Start-menu group of the earlier installation's record, when it lay in
+// the programs menu that this setup uses: it becomes the only choice.
+void KeepEarlierGroup(Wizard& w, const std::string& folder) {
+  const std::string recordPath = JoinPath({folder, "Uninstall.ini"});
+  if (!w.platform.files.FileExists(recordPath)) return;
+  const IniFile record(w.platform.profile, recordPath);
+  if (!record.ValueExists("General", "ProgramGroupDir")) return;
+  const std::string menu = w.macros.Resolve(w.Config().AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>");
+  const std::string group = RemoveFirstNoCase(record.ReadString("General", "ProgramGroupDir", ""), menu + "\\");
+  if (group.size() <= 2 || group[1] == ':') return;  // it lay elsewhere
+  Control& combo = w.C(kIdComboBox1);
+  combo.ClearItems();
+  combo.AddItem(group);
+  combo.SetItemIndex(0);
+  combo.SetEnabled(false);
+  w.C(kIdCheckBox2).SetEnabled(false);
+}
+
+// The new installation goes where the earlier one is.
+void InstallOver(Wizard& w, const std::string& uninstaller) {
+  const std::string folder = ExtractFileDir(uninstaller);
+  w.C(kIdEdit1).SetText(folder);
+  w.C(kIdEdit1).SetEnabled(false);
+  w.C(kIdButton4).SetEnabled(false);
+  KeepEarlierGroup(w, folder);
+}
+
+}  // namespace
+
+void HandleEarlierInstallation(Wizard& w) {
+  Platform& p = w.platform;
+  const std::string appName = w.macros.Resolve("<AppName>");
+  for (;;) {
+    const std::string uninstaller =
+        p.registry.ReadString(RegistryRoot::LocalMachine, kUninstallKeyPrefix + appName, "UninstallString")
+            .value_or("");
+    if (w.Config().UpgradeMode() != 0) return;
+
+    if (uninstaller.empty() || !p.files.FileExists(uninstaller)) {
+      if (!w.Config().DisableUpdate()) return;
+      p.dialogs.MessageBox(nullptr, w.Formatted("Messages", 25, appName), w.SetupCaption(),
+                           mb::kOk | mb::kIconWarning);
+      w.EndProcess(exit_code::kEndedBeforeInstall);
+    }
+
+    if (!w.Config().PromptUninstall()) {
+      InstallOver(w, uninstaller);
+      return;
+    }
+
+    if (p.dialogs.MessageBox(nullptr, w.Formatted("Messages", 11, appName), w.SetupCaption(),
+                             mb::kYesNo | mb::kIconWarning) != mb::kIdYes)
+      w.EndProcess(exit_code::kEndedBeforeInstall);
+    RunAndWait(p.process, uninstaller, "", show_window::kNormal);
+    while (IsProcessRunning(p.system, p.processes, kUninstallerProcess)) {
+      p.pump.Sleep(300);
+      p.pump.ProcessMessages();
+    }
+    p.pump.Sleep(300);
+    p.pump.ProcessMessages();
+    // Asked again: a finished uninstallation no longer shows, an abandoned
+    // one brings the question back.
+  }
+}
+
+}  // namespace qz

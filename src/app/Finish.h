@@ -1,0 +1,23 @@
+#pragma once
+
+namespace qz {
+
+class ISystem;
+struct Wizard;
+
+// Whether the window may close. On the finish page the close performs the
+// finish options; elsewhere the user is asked first. A cancel confirmed
+// during the install run only asks the run to stop: the window stays until
+// the run has ended the program.
+bool CloseQuery(Wizard& wizard);
+
+// The checked finish options (launch, readme, custom action, restart), then
+// the release of the configuration and language and the removal of the work
+// folder.
+void RunFinishActions(Wizard& wizard);
+
+// Asks Windows to restart, with the shutdown privilege when it is needed.
+// Failures are not reported.
+void RestartWindows(ISystem& system);
+
+}  // namespace qz

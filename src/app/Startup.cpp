@@ -1,0 +1,144 @@
+#include "app/Startup.h"
+
+#include "actions/Commands.h"
+#include "app/ControlIds.h"
+#include "app/EarlierInstallation.h"
+#include "app/Languages.h"
+#include "app/Wizard.h"
+#include "install/PathHelpers.h"
+#include "package/CabReader.h"
+#include "package/PackageFormat.h"
+#include "package/PackageLayout.h"
+#include "platform/ScopedFile.h"
+#include "sysinfo/Prerequisites.h"
+
+namespace qz {
+
+namespace {
+
+void UnpackPackage(Wizard& w) {
+  using namespace package_format;
+  try {
+    // Read only, so that the program also runs from read-only media.
+    const ScopedFile program(w.platform.files, w.platform.process.ProgramPath(),
+                             OpenMode{file_access::kRead, file_share::kRead | file_share::kWrite,
+                                      file_disposition::kOpenExisting, file_attr::kNormal});
+    if (!program.IsOpen()) throw EPackage("cannot open the program file");
+    w.state.PayloadCursor = UnpackSupportCabinet(w.platform.files, program.Handle(), *w.workFolder);
+    w.platform.pump.ProcessMessages();
+    {
+      TSTCabReader reader(w.platform.files, w.platform.cabinets, w.platform.shell);
+      reader.Extract(w.WorkPath(kSupportCabinet), w.workFolder->Path(), 0);
+      reader.Release();
+    }
+    w.platform.pump.ProcessMessages();
+    if (!w.C(kIdImage1).LoadPicture(w.WorkPath(kWizardBitmap)) ||
+        !w.C(kIdImage2).LoadPicture(w.WorkPath(kHeaderBitmap)))
+      throw EPackage("cannot load the wizard pictures");
+  } catch (const std::exception&) {
+    ExitCorrupted(w);
+  }
+}
+
+// The values of a configuration section, in file order.
+std::vector<std::string> SectionValues(const IniFile& file, const char* section) {
+  std::vector<std::string> values;
+  for (const std::string& key : file.ReadSection(section)) values.push_back(file.ReadString(section, key, ""));
+  return values;
+}
+
+void ReadPageFlags(Wizard& w) {
+  const SetupConfig& c = w.Config();
+  bool* enabled = w.state.PageEnabled;
+  enabled[1] = w.C(kIdComboLng).Items().size() > 1;
+  enabled[2] = c.DialogWelcome();
+  enabled[3] = c.DialogLicense();
+  enabled[4] = c.DialogReadme();
+  enabled[5] = c.DialogUserInfo();
+  enabled[6] = c.DialogDestinationFolder();
+  enabled[7] = c.DialogProgramGroup();
+  enabled[8] = c.DialogReady();
+  enabled[9] = c.DialogFinish();
+}
+
+void Offer(Control& box) {
+  box.SetVisible(true);
+  box.SetChecked(true);
+}
+
+// The desktop and Quick Launch boxes are offered when a shortcut goes there.
+void OfferShortcutOptions(Wizard& w) {
+  for (const std::string& line : SectionValues(w.Config(), "Shortcuts")) {
+    // "Desktop>" stands for both <Desktop> and <CommonDesktop>.
+    if (line.find("Desktop>") != std::string::npos) Offer(w.C(kIdCheckBox3));
+    if (line.find("<QuickLaunch>") != std::string::npos) Offer(w.C(kIdCheckBox4));
+  }
+}
+
+// The association box names the extension of the first association line.
+void OfferAssociationOption(Wizard& w) {
+  if (!w.Config().SectionExists("Extensions")) return;
+  const std::string line = w.Config().ReadString("Extensions", "0", "");
+  const std::size_t end = line.find("*?");
+  const std::string extension = end == std::string::npos ? std::string() : line.substr(0, end);
+  Control& box = w.C(kIdCheckBox5);
+  box.SetText(w.Formatted("ShortcutsFolder", 6, "." + extension));
+  Offer(box);
+}
+
+bool FirstArgumentIs(Wizard& w, const char* text) {
+  const std::vector<std::string> arguments = w.platform.process.Arguments();
+  return !arguments.empty() && arguments.front() == text;
+}
+
+}  // namespace
+
+void ExitCorrupted(Wizard& w) {
+  w.platform.dialogs.MessageBox(nullptr, "The setup file is corrupted.", "Error", mb::kOk | mb::kIconError);
+  w.EndProcess(exit_code::kEndedBeforeInstall);
+}
+
+void RunStartup(Wizard& w) {
+  Platform& p = w.platform;
+  w.state.FirstActivation = true;
+  w.workFolder.emplace(p.files, p.process.TempFolder(), p.process.ClockSeed());
+  UnpackPackage(w);
+
+  w.config.emplace(p.profile, w.WorkPath(package_format::kSetupIni));
+  w.appTitle = w.macros.Resolve("<AppName>") + " " + w.macros.Resolve("<AppVersion>");
+  w.userVariables.clear();
+  DiscoverLanguages(w);
+
+  if (!FirstArgumentIs(w, "/n") &&
+      RunPrerequisiteChecks(PrerequisiteParts{p, w.macros, w.Config(), *w.language, w.appTitle}) ==
+          PrerequisiteOutcome::EndSetup)
+    w.EndProcess(exit_code::kEndedBeforeInstall);
+
+  for (const std::string& line : SectionValues(w.Config(), "Commands"))
+    RunCommandLine(p, w.macros, CommandStage::Startup, line, nullptr);
+  for (const std::string& line : SectionValues(w.Config(), "Variables"))
+    DefineVariable(p, w.macros, line, w.userVariables);
+
+  ReadPageFlags(w);
+  w.C(kIdEdit1).SetText(w.macros.Expand(w.Config().InstallationPath()));
+  w.state.UninstallEnabled = w.Config().Uninstall();
+  FillProgramGroups(p, w.macros, w.Config(), w.C(kIdComboBox1));
+  HandleEarlierInstallation(w);
+  OfferShortcutOptions(w);
+  OfferAssociationOption(w);
+
+  if (w.Config().SilentInstall() || FirstArgumentIs(w, "/s")) RunSilentInstall(w);
+}
+
+void RunSilentInstall(Wizard& w) {
+  w.state.Silent = true;
+  try {
+    w.installer.Run(InstallRunParts{w.platform, w.macros, w.Config(), *w.language, w.state, w.controls,
+                                    w.workFolder->Path()});
+  } catch (const Error&) {
+    w.EndProcess(exit_code::kInstallStopped);
+  }
+  w.EndProcess(w.state.InstallErrors ? exit_code::kCompletedWithErrors : exit_code::kCompleted);
+}
+
+}  // namespace qz

@@ -1,0 +1,47 @@
+#include "app/Wizard.h"
+
+#include "package/PathText.h"
+
+namespace qz {
+
+std::string Wizard::Raw(const char* section, int key) const {
+  return language ? language->ReadString(section, std::to_string(key), "") : std::string();
+}
+
+std::string Wizard::Expanded(const char* section, int key) { return macros.Expand(Raw(section, key)); }
+
+std::string Wizard::Formatted(const char* section, int key, const std::string& argument) const {
+  const std::string text = Raw(section, key);
+  try {
+    return FormatMessage(text, argument);
+  } catch (const Error&) {
+    return ReplaceAllNoCase(text, "<#>", "\r\n");
+  }
+}
+
+void Wizard::SetText(int controlId, const char* section, int key) { C(controlId).SetText(Expanded(section, key)); }
+
+std::string Wizard::WorkPath(const std::string& name) const { return JoinPath({workFolder->Path(), name}); }
+
+void Wizard::FocusIfPossible(int controlId) {
+  if (C(controlId).CanFocus()) C(controlId).SetFocus();
+}
+
+void Wizard::Warn(const std::string& text) {
+  platform.dialogs.MessageBox(Owner(), text, platform.windows.FormCaption(), mb::kOk | mb::kIconWarning);
+}
+
+void Wizard::ReleaseAndClean() {
+  language.reset();
+  config.reset();
+  userVariables.clear();
+  if (workFolder) workFolder->Remove();
+}
+
+void Wizard::EndProcess(int code) {
+  ReleaseAndClean();
+  platform.process.Terminate(code);
+  __builtin_unreachable();  // Terminate never returns
+}
+
+}  // namespace qz

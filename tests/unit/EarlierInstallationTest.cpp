@@ -1,0 +1,157 @@
+// Start-up meets an earlier installation of the application.
+#include <gtest/gtest.h>
+
+#include "WizardHarness.h"
+#include "app/EarlierInstallation.h"
+
+namespace qz {
+namespace {
+
+using test::WizardHarness;
+
+constexpr const char* kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+constexpr const char* kUninstaller = "C:\\Apps\\Old Demo\\Uninstall.exe";
+
+void Register(WizardHarness& h) {
+  h.p.registry.Set(RegistryRoot::LocalMachine, kKey, "UninstallString", kUninstaller);
+  h.p.files.AddFile(kUninstaller, "MZ");
+}
+
+TEST(EarlierInstallationTest, NothingHappensInUpgradeMode) {
+  WizardHarness h;
+  h.setup = "UpgradeMode=1\r\nDialogDestinationFolder=1\r\nProgramGroup=Demo\r\n";
+  Register(h);
+  ASSERT_TRUE(h.Start());
+  EXPECT_TRUE(h.p.dialogs.shown.empty());
+  EXPECT_EQ(h.Text(kIdEdit1), "C:\\Demo");
+  EXPECT_TRUE(h.C(kIdEdit1).Enabled());
+  EXPECT_TRUE(h.C(kIdComboBox1).Enabled());
+}
+
+TEST(EarlierInstallationTest, AnUpdateWithoutAnInstallationEnds) {
+  struct Case {
+    const char* what;
+    const char* setup;
+    bool registered;  // an entry whose file is missing
+    bool ends;
+  } cases[] = {
+      {"DisableUpdate missing counts as true", "", false, true},
+      {"entry without its file", "DisableUpdate=1\r\n", true, true},
+      {"updates allowed", "DisableUpdate=0\r\n", false, false},
+  };
+  for (const Case& c : cases) {
+    WizardHarness h;
+    h.setup = std::string(c.setup) + "DialogWelcome=1\r\n";
+    if (c.registered) h.p.registry.Set(RegistryRoot::LocalMachine, kKey, "UninstallString", kUninstaller);
+    EXPECT_EQ(h.Start(), !c.ends) << c.what;
+    if (!c.ends) continue;
+    EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall) << c.what;
+    ASSERT_EQ(h.p.dialogs.shown.size(), 1u) << c.what;
+    EXPECT_EQ(h.LastBox(), "English no Demo to update") << c.what;
+    EXPECT_EQ(h.p.dialogs.shown[0].caption, "Setup - Demo 2.0");
+    EXPECT_EQ(h.p.dialogs.shown[0].flags, mb::kOk | mb::kIconWarning);
+    EXPECT_EQ(h.p.dialogs.shown[0].owner, nullptr);
+    EXPECT_FALSE(h.WorkFolderLeft()) << c.what;
+  }
+}
+
+// PromptUninstall=0: the new installation goes into the earlier one's
+// folder, and keeps its Start-menu group when that lay in the programs menu
+// this setup uses.
+TEST(EarlierInstallationTest, InstallingOverKeepsTheFolderAndTheGroup) {
+  struct Case {
+    const char* what;
+    const char* allUsers;
+    const char* groupDir;
+    std::vector<std::string> groups;
+    bool groupFixed;
+  } cases[] = {
+      {"all users' group", "1", "c:\\programdata\\START MENU\\Programs\\Old Tools",
+       {"Old Tools"}, true},
+      {"the user's menu, but the group lay in all users'", "0", "C:\\ProgramData\\Start Menu\\Programs\\Old Tools",
+       {"Demo", "Accessories\\Demo"}, false},
+      {"the user's group", "0", "C:\\Users\\ann\\Start Menu\\Programs\\Old Tools", {"Old Tools"}, true},
+      {"no group recorded", "0", nullptr, {"Demo", "Accessories\\Demo"}, false},
+  };
+  for (const Case& c : cases) {
+    WizardHarness h;
+    h.setup = std::string("PromptUninstall=0\r\nDialogDestinationFolder=1\r\nProgramGroup=Demo\r\nAllUsersMenu=") +
+              c.allUsers + "\r\n";
+    h.p.files.AddFolder("C:\\Users\\ann\\Start Menu\\Programs\\Accessories");
+    h.p.files.AddFolder("C:\\ProgramData\\Start Menu\\Programs\\Accessories");
+    Register(h);
+    if (c.groupDir)
+      h.p.files.AddFile("C:\\Apps\\Old Demo\\Uninstall.ini", std::string("[General]\r\nProgramGroupDir=") + c.groupDir);
+    ASSERT_TRUE(h.Start()) << c.what;
+    EXPECT_TRUE(h.p.dialogs.shown.empty()) << c.what;
+    EXPECT_EQ(h.Text(kIdEdit1), "C:\\Apps\\Old Demo") << c.what;
+    EXPECT_FALSE(h.C(kIdEdit1).Enabled()) << c.what;
+    EXPECT_FALSE(h.C(kIdButton4).Enabled()) << c.what;
+    EXPECT_EQ(h.Text(kIdLabel6), "") << c.what << ": no Browse hint without Browse";
+    EXPECT_EQ(h.C(kIdComboBox1).Items(), c.groups) << c.what;
+    EXPECT_EQ(h.Text(kIdComboBox1), c.groups.front()) << c.what;
+    EXPECT_EQ(h.C(kIdComboBox1).Enabled(), !c.groupFixed) << c.what;
+    EXPECT_EQ(h.C(kIdCheckBox2).Enabled(), !c.groupFixed) << c.what;
+  }
+}
+
+TEST(EarlierInstallationTest, RefusingToUninstallEnds) {
+  WizardHarness h;
+  h.setup = "DialogWelcome=1\r\n";
+  Register(h);
+  h.p.dialogs.answers = {mb::kIdNo};
+  EXPECT_FALSE(h.Start());
+  EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
+  ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+  EXPECT_EQ(h.LastBox(), "English earlier Demo found");
+  EXPECT_EQ(h.p.dialogs.shown[0].flags, mb::kYesNo | mb::kIconWarning);
+  EXPECT_EQ(h.p.dialogs.shown[0].caption, "Setup - Demo 2.0");
+  EXPECT_TRUE(h.p.process.started.empty());
+  EXPECT_FALSE(h.WorkFolderLeft());
+}
+
+// Yes: the uninstaller runs and is waited for, then its helper process;
+// the question comes back while the installation is still there.
+TEST(EarlierInstallationTest, UninstallingFirstRunsTheUninstallerUntilTheInstallationIsGone) {
+  WizardHarness h;
+  h.setup = "DisableUpdate=0\r\nDialogWelcome=1\r\n";
+  Register(h);
+  h.p.dialogs.answers = {mb::kIdYes, mb::kIdYes};
+  int uninstallerRuns = 0;
+  h.p.process.onStart = [&](const std::string&) {
+    // The first run is abandoned; the second removes the entry and leaves
+    // its helper running for two more looks.
+    if (++uninstallerRuns == 2) {
+      h.p.registry.Set(RegistryRoot::LocalMachine, kKey, "UninstallString", "");
+      h.p.processes.processes = std::vector<ProcessEntry>{{1, "QZUninstall.exe"}};
+    }
+    return true;
+  };
+  int looks = 0;
+  h.p.pump.onPump = [&] {
+    if (uninstallerRuns == 2 && ++looks == 2) h.p.processes.processes = std::vector<ProcessEntry>{};
+  };
+  ASSERT_TRUE(h.Start());
+  EXPECT_EQ(h.p.dialogs.shown.size(), 2u);
+  ASSERT_EQ(h.p.process.started.size(), 2u);
+  EXPECT_EQ(h.p.process.started[0].commandLine, "\"C:\\Apps\\Old Demo\\Uninstall.exe\" ");
+  EXPECT_EQ(h.p.process.started[0].show, show_window::kNormal);
+  // 300 ms after the abandoned run; after the finished one, two looks at
+  // the helper and the last 300 ms.
+  EXPECT_EQ(h.p.pump.slept, 300u + 2 * 300u + 300u);
+  EXPECT_EQ(h.Page(), 2);
+}
+
+TEST(EarlierInstallationTest, AMessageThatCannotTakeItsArgumentIsShownAsItStands) {
+  WizardHarness h;
+  h.setup = "DialogWelcome=1\r\n";
+  h.languages = {{"English", test::LanguageText("English") + ""}};
+  std::string& text = h.languages[0].second;
+  text.replace(text.find("25=English no %s to update"), 26, "25=No %d here<#>bye");
+  EXPECT_FALSE(h.Start());
+  EXPECT_EQ(h.LastBox(), "No %d here\r\nbye");
+  EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
+}
+
+}  // namespace
+}  // namespace qz
