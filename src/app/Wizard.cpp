@@ -5,7 +5,7 @@
 namespace qz {
 
 std::string Wizard::Raw(const char* section, int key) const {
-  return language ? language->ReadString(section, std::to_string(key), "") : std::string();
+  return language ? language->ReadString(section, key) : std::string();
 }
 
 std::string Wizard::Expanded(const char* section, int key) { return macros.Expand(Raw(section, key)); }

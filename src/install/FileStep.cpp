@@ -121,7 +121,7 @@ void FileStep::CloseProgramFile() {
 }
 
 void FileStep::Install(std::int32_t index, std::int32_t count) {
-  const std::string value = run_.config.ReadString("Files", std::to_string(index), "");
+  const std::string value = run_.config.ReadString("Files", index);
   if (value.empty()) return;
   const Line line = ParseLine(value);
   run_.SetFileLine(ShortenDisplayPath(line.destination));

@@ -36,7 +36,7 @@ std::string NormalisedFolder(const std::string& text) {
 void MergeIntoRecord(UninstallRecord& record, const char* section, const std::vector<std::string>& entries) {
   const std::vector<std::string> keys = record.ReadSection(section);
   std::vector<std::string> present;
-  for (std::size_t i = 0; i < keys.size(); ++i) present.push_back(record.ReadString(section, std::to_string(i), ""));
+  for (std::size_t i = 0; i < keys.size(); ++i) present.push_back(record.ReadString(section, i));
   std::size_t next = keys.size();
   for (const std::string& entry : entries) {
     const std::string line = UninstallRecord::OneLine(entry);

@@ -13,7 +13,7 @@ const char* Flag(bool value) { return value ? "1" : "0"; }
 void CopyTexts(const RunContext& run, const char* from, const char* to, int count) {
   for (int key = 0; key < count; ++key)
     run.record.WriteText(to, std::to_string(key),
-                         run.macros.Expand(run.language.ReadString(from, std::to_string(key), "")));
+                         run.macros.Expand(run.language.ReadString(from, key)));
 }
 
 std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }

@@ -9,7 +9,7 @@ int RunContext::Show(const std::string& text, unsigned flags) const {
 }
 
 std::string RunContext::Message(int key, const std::string& argument) const {
-  const std::string text = language.ReadString("Messages", std::to_string(key), "");
+  const std::string text = language.ReadString("Messages", key);
   try {
     return FormatMessage(text, argument);
   } catch (const Error&) {
@@ -25,7 +25,7 @@ void RunContext::FailWithText(const std::string& text) const {
 }
 
 void RunContext::SetStatus(int installKey) const {
-  controls.C(kIdLabel8).SetText(language.ReadString("Install", std::to_string(installKey), ""));
+  controls.C(kIdLabel8).SetText(language.ReadString("Install", installKey));
 }
 
 void RunContext::SetFileLine(const std::string& text) const { controls.C(kIdLabel14).SetText(text); }

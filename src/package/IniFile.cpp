@@ -6,34 +6,39 @@
 
 namespace qz {
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& fallback) const {
-  return profile_->ReadString(path_, section, key, kValueBuffer).value_or(fallback);
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+  std::optional<std::string> value = profile_->ReadString(path_, std::string(section), std::string(key), kValueBuffer);
+  return value ? std::move(*value) : std::string(fallback);
 }
 
-std::int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, std::int32_t fallback) const {
+std::string IniFile::ReadString(std::string_view section, int key) const {
+  return ReadString(section, std::to_string(key), {});
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const {
   const std::string text = ReadString(section, key, "");
   return ParseInt32(text).value_or(fallback);
 }
 
-bool IniFile::ReadBool(const std::string& section, const std::string& key, bool fallback) const {
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
-  return profile_->ReadKeys(path_, section, kSectionBuffer);
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
+  return profile_->ReadKeys(path_, std::string(section), kSectionBuffer);
 }
 
-bool IniFile::SectionExists(const std::string& section) const { return !ReadSection(section).empty(); }
+bool IniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }
 
-bool IniFile::ValueExists(const std::string& section, const std::string& key) const {
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
   for (const std::string& name : ReadSection(section))
     if (SameText(name, key)) return true;
   return false;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  if (!profile_->WriteString(path_, section, key, value)) throw Error("Unable to write to " + path_);
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (!profile_->WriteString(path_, std::string(section), std::string(key), std::string(value)))
+    throw Error("Unable to write to " + path_);
 }
 
 }  // namespace qz

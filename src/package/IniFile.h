@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Profile.h"
@@ -19,18 +20,21 @@ class IniFile {
 
   const std::string& Path() const { return path_; }
 
-  std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+  // A numbered key ("0", "1", …), as the list sections and the language
+  // files write them; a missing one reads as the empty text.
+  std::string ReadString(std::string_view section, int key) const;
   // Decimal, or hexadecimal written with "$" or "0x"; anything that does
   // not convert gives the fallback.
-  std::int32_t ReadInteger(const std::string& section, const std::string& key, std::int32_t fallback) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
   // Any non-zero integer is true.
-  bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
   // The key names of a section, in file order.
-  std::vector<std::string> ReadSection(const std::string& section) const;
-  bool SectionExists(const std::string& section) const;
-  bool ValueExists(const std::string& section, const std::string& key) const;
+  std::vector<std::string> ReadSection(std::string_view section) const;
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
   // Throws Error("Unable to write to <path>") when the write fails.
-  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
   IProfile* profile_;

@@ -126,7 +126,7 @@ class PrerequisiteRound {
   std::string Setting(const char* key) { return parts_.macros.Expand(config_.ReadString("Setup", key, "")); }
 
   int Ask(int number, std::string_view argument, unsigned buttons) {
-    const std::string text = parts_.language.ReadString("Messages", std::to_string(number), "");
+    const std::string text = parts_.language.ReadString("Messages", number);
     return ShowWarning(parts_, FormatOrAsItStands(text, argument), buttons);
   }
 
