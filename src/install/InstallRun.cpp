@@ -83,7 +83,7 @@ class InstallRun {
   void OpenRecord() {
     IFileSystem& files = parts_.platform.files;
     if (files.FileExists(RecordInInstallDir())) CopyWholeFile(files, RecordInInstallDir(), record_.Path());
-    Guarded([&] { WriteRecordHeader(run_, installDir_); });
+    WriteRecordHeader(run_, installDir_);
   }
 
   void CopyFiles() {
@@ -94,7 +94,7 @@ class InstallRun {
     step.CloseProgramFile();
     createdFolders_ = step.CreatedFolders();
     installedFiles_ = step.InstalledFiles();
-    if (parts_.state.UninstallEnabled) Guarded([&] { record_.AppendRecordEntry("Files", RecordInInstallDir()); });
+    if (parts_.state.UninstallEnabled) record_.AppendRecordEntry("Files", RecordInInstallDir());
     Pump().ProcessMessages();
   }
 
@@ -142,28 +142,11 @@ class InstallRun {
     if (C(kIdProgressBar1).Position() != 100) C(kIdProgressBar1).SetPosition(100);
     run_.SetStatus(10);
     Pump().ProcessMessages();
-    Guarded([&] {
-      MergeIntoRecord(record_, "Folders", createdFolders_);
-      MergeIntoRecord(record_, "Files", installedFiles_);
-    });
-    if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove())
-      Guarded([&] { RegisterUninstallEntry(run_, installDir_); });
+    MergeIntoRecord(record_, "Folders", createdFolders_);
+    MergeIntoRecord(record_, "Files", installedFiles_);
+    if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove()) RegisterUninstallEntry(run_, installDir_);
     if (parts_.state.UninstallEnabled) CopyWholeFile(parts_.platform.files, record_.Path(), RecordInInstallDir());
     Pump().ProcessMessages();
-  }
-
-  // A record that cannot be written ends the run like the other failures
-  // that leave it without a sound state: its message, then the fatal stop.
-  template <typename Work>
-  void Guarded(Work work) {
-    try {
-      work();
-    } catch (const EInstallStopped&) {
-      throw;
-    } catch (const Error& e) {
-      run_.Show(e.what(), mb::kOk | mb::kIconError);
-      throw EInstallStopped(e.what());
-    }
   }
 
   const InstallRunParts& parts_;
@@ -178,7 +161,17 @@ class InstallRun {
 
 void RunInstall(const InstallRunParts& parts) {
   InstallRun run(parts);
-  run.Perform();
+  try {
+    run.Perform();
+  } catch (const EInstallStopped&) {
+    throw;
+  } catch (const Error& e) {
+    // A record that cannot be written, or another failure that no step
+    // handles, ends the run like the failures that leave it without a sound
+    // state: its message, then the fatal stop.
+    parts.platform.dialogs.MessageBox(parts.platform.windows.FormHandle(), e.what(), "Setup", mb::kOk | mb::kIconError);
+    throw EInstallStopped(e.what());
+  }
 }
 
 }  // namespace qz
