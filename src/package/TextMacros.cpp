@@ -116,19 +116,105 @@ std::string FormatMessage(std::string_view text, std::string_view argument) {
   return ReplaceAllNoCase(result, "<#>", "\r\n");
 }
 
+namespace {
+
+// Where a built-in variable's value comes from.
+enum class Source : std::uint8_t {
+  CurrentVersion,        // a value of HKLM's CurrentVersion key (name)
+  WindowsFolder,
+  SystemFolder,
+  TempPath,
+  Shell,                 // a shell folder (number: its CSIDL)
+  ShellParent,           // the folder above a shell folder
+  SystemDrive,
+  ProgramFolder,         // the folder of the running setup program
+  SetupProgram,          // its full path
+  Control,               // a wizard control's text (number: its id)
+  UserShellFolders,      // a Shell Folders value under HKCU (name)
+  MachineShellFolders,   // a Shell Folders value under HKLM (name)
+  ProgramGroup,
+  QuickLaunch,
+  Config,                // a [Setup] text (number: its SetupKey)
+  Date,
+  LanguageInfo,          // an [Info] value of the language file (name)
+  WorkFolder,
+  SystemLanguage,
+};
+
+struct Variable {
+  const char* token;
+  Source source;
+  int number;
+  const char* name;
+};
+
+// The order in which Expand replaces them.
+constexpr Variable kVariables[] = {
+    {"<ProgramFiles>", Source::CurrentVersion, 0, "ProgramFilesDir"},
+    {"<CommonFiles>", Source::CurrentVersion, 0, "CommonFilesDir"},
+    {"<WindowsDir>", Source::WindowsFolder, 0, nullptr},
+    {"<SystemDir>", Source::SystemFolder, 0, nullptr},
+    {"<TempDir>", Source::TempPath, 0, nullptr},
+    {"<FontsDir>", Source::Shell, csidl::kFonts, nullptr},
+    {"<MyDocuments>", Source::Shell, csidl::kPersonal, nullptr},
+    {"<SystemDrive>", Source::SystemDrive, 0, nullptr},
+    {"<CurrentDir>", Source::ProgramFolder, 0, nullptr},
+    {"<InstallDir>", Source::Control, kIdEdit1, nullptr},
+    {"<SentTo>", Source::Shell, csidl::kSendTo, nullptr},
+    {"<Favorites>", Source::Shell, csidl::kFavorites, nullptr},
+    {"<CommonFavorites>", Source::Shell, csidl::kCommonFavorites, nullptr},
+    {"<Templates>", Source::Shell, csidl::kTemplates, nullptr},
+    {"<AppData>", Source::Shell, csidl::kAppData, nullptr},
+    {"<LocalSettings>", Source::UserShellFolders, 0, "Local Settings"},
+    {"<UserProfile>", Source::ShellParent, csidl::kDesktop, nullptr},
+    {"<Desktop>", Source::Shell, csidl::kDesktop, nullptr},
+    {"<StartMenu>", Source::Shell, csidl::kStartMenu, nullptr},
+    {"<ProgramsMenu>", Source::Shell, csidl::kPrograms, nullptr},
+    {"<StartUp>", Source::Shell, csidl::kStartup, nullptr},
+    {"<CommonDesktop>", Source::Shell, csidl::kCommonDesktop, nullptr},
+    {"<CommonStartMenu>", Source::Shell, csidl::kCommonStartMenu, nullptr},
+    {"<CommonProgramsMenu>", Source::Shell, csidl::kCommonPrograms, nullptr},
+    {"<CommonStartUp>", Source::Shell, csidl::kCommonStartup, nullptr},
+    {"<ProgramGroup>", Source::ProgramGroup, 0, nullptr},
+    {"<QuickLaunch>", Source::QuickLaunch, 0, nullptr},
+    {"<AppName>", Source::Config, static_cast<int>(SetupKey::AppName), nullptr},
+    {"<AppVersion>", Source::Config, static_cast<int>(SetupKey::AppVersion), nullptr},
+    {"<CompanyName>", Source::Config, static_cast<int>(SetupKey::CompanyName), nullptr},
+    {"<WebSite>", Source::Config, static_cast<int>(SetupKey::WebSite), nullptr},
+    {"<SupportLink>", Source::Config, static_cast<int>(SetupKey::SupportLink), nullptr},
+    {"<UserName>", Source::Control, kIdEUser, nullptr},
+    {"<UserCompany>", Source::Control, kIdECompany, nullptr},
+    {"<Date>", Source::Date, 0, nullptr},
+    {"<LocalAppData>", Source::UserShellFolders, 0, "Local AppData"},
+    {"<CommonAppData>", Source::MachineShellFolders, 0, "Common AppData"},
+    {"<CommonMyDocuments>", Source::MachineShellFolders, 0, "Common Documents"},
+    {"<CommonTemplates>", Source::MachineShellFolders, 0, "Common Templates"},
+    {"<AllUserProfile>", Source::ShellParent, csidl::kCommonDesktop, nullptr},
+    {"<CustomUserInfo>", Source::Control, kIdECustomInfo, nullptr},
+    {"<Language>", Source::Control, kIdComboLng, nullptr},
+    {"<Lng>", Source::LanguageInfo, 0, "lng"},
+    {"<LngID>", Source::LanguageInfo, 0, "id"},
+    {"<SetupTempDir>", Source::WorkFolder, 0, nullptr},
+    {"<SystemLngID>", Source::SystemLanguage, 0, nullptr},
+    {"<BuildDate>", Source::Config, static_cast<int>(SetupKey::BuildDate), nullptr},
+    {"<SetupExe>", Source::SetupProgram, 0, nullptr},
+};
+
+// A token in capitals (tokens are ASCII), in a buffer of the caller's.
+std::string_view UpperToken(const char* token, char (&buffer)[32]) {
+  std::size_t n = 0;
+  for (; token[n] && n < sizeof buffer; ++n) buffer[n] = AsciiUpper(token[n]);
+  return std::string_view(buffer, n);
+}
+
+}  // namespace
+
 const std::vector<std::string_view>& TextMacros::Tokens() {
-  static const std::vector<std::string_view> tokens = {
-      "<ProgramFiles>",    "<CommonFiles>",   "<WindowsDir>",         "<SystemDir>",       "<TempDir>",
-      "<FontsDir>",        "<MyDocuments>",   "<SystemDrive>",        "<CurrentDir>",      "<InstallDir>",
-      "<SentTo>",          "<Favorites>",     "<CommonFavorites>",    "<Templates>",       "<AppData>",
-      "<LocalSettings>",   "<UserProfile>",   "<Desktop>",            "<StartMenu>",       "<ProgramsMenu>",
-      "<StartUp>",         "<CommonDesktop>", "<CommonStartMenu>",    "<CommonProgramsMenu>", "<CommonStartUp>",
-      "<ProgramGroup>",    "<QuickLaunch>",   "<AppName>",            "<AppVersion>",      "<CompanyName>",
-      "<WebSite>",         "<SupportLink>",   "<UserName>",           "<UserCompany>",     "<Date>",
-      "<LocalAppData>",    "<CommonAppData>", "<CommonMyDocuments>",  "<CommonTemplates>", "<AllUserProfile>",
-      "<CustomUserInfo>",  "<Language>",      "<Lng>",                "<LngID>",           "<SetupTempDir>",
-      "<SystemLngID>",     "<BuildDate>",     "<SetupExe>",
-  };
+  static const std::vector<std::string_view> tokens = [] {
+    std::vector<std::string_view> list;
+    for (const Variable& v : kVariables) list.push_back(v.token);
+    return list;
+  }();
   return tokens;
 }
 
@@ -141,76 +227,50 @@ std::string TextMacros::ShellFoldersValue(RegistryRoot root, const char* value) 
 std::string TextMacros::Resolve(std::string_view variable) { return StripOneTrailingBackslash(ResolveRaw(variable)); }
 
 std::string TextMacros::ResolveRaw(std::string_view variable) {
-  const std::string v = platform_.system.UpperCase(variable);
-  auto is = [&](const char* token) { return v == AsciiUpperCase(token); };
-  auto config = [&](std::string (SetupConfig::*read)() const) {
-    const SetupConfig* c = state_.Config();
-    return c ? (c->*read)() : std::string();
-  };
-  auto language = [&](const char* key) {
-    const IniFile* l = state_.Language();
-    return l ? l->ReadString("Info", key, "") : std::string();
-  };
-  ISystem& system = platform_.system;
-  IRegistry& registry = platform_.registry;
+  const std::string upper = platform_.system.UpperCase(variable);
+  for (const Variable& v : kVariables) {
+    char buffer[32];
+    if (upper == UpperToken(v.token, buffer)) return Value(static_cast<int>(v.source), v.number, v.name);
+  }
+  return {};
+}
 
-  if (is("<ProgramFiles>")) return registry.ReadString(RegistryRoot::LocalMachine, kCurrentVersionKey, "ProgramFilesDir").value_or("");
-  if (is("<CommonFiles>")) return registry.ReadString(RegistryRoot::LocalMachine, kCurrentVersionKey, "CommonFilesDir").value_or("");
-  if (is("<WindowsDir>")) return system.WindowsFolder();
-  if (is("<SystemDir>")) return system.SystemFolder();
-  if (is("<TempDir>")) return system.TempPath();
-  if (is("<FontsDir>")) return ShellFolder(csidl::kFonts);
-  if (is("<MyDocuments>")) return ShellFolder(csidl::kPersonal);
-  if (is("<SystemDrive>")) return system.WindowsFolder().substr(0, 2);
-  if (is("<CurrentDir>")) return ExtractFileDir(platform_.process.ProgramPath());
-  if (is("<InstallDir>")) return state_.ControlText(kIdEdit1);
-  if (is("<SentTo>")) return ShellFolder(csidl::kSendTo);
-  if (is("<Favorites>")) return ShellFolder(csidl::kFavorites);
-  if (is("<CommonFavorites>")) return ShellFolder(csidl::kCommonFavorites);
-  if (is("<Templates>")) return ShellFolder(csidl::kTemplates);
-  if (is("<AppData>")) return ShellFolder(csidl::kAppData);
-  if (is("<LocalSettings>")) return ShellFoldersValue(RegistryRoot::CurrentUser, "Local Settings");
-  if (is("<UserProfile>")) return ExtractFileDir(ShellFolder(csidl::kDesktop));
-  if (is("<Desktop>")) return ShellFolder(csidl::kDesktop);
-  if (is("<StartMenu>")) return ShellFolder(csidl::kStartMenu);
-  if (is("<ProgramsMenu>")) return ShellFolder(csidl::kPrograms);
-  if (is("<StartUp>")) return ShellFolder(csidl::kStartup);
-  if (is("<CommonDesktop>")) return ShellFolder(csidl::kCommonDesktop);
-  if (is("<CommonStartMenu>")) return ShellFolder(csidl::kCommonStartMenu);
-  if (is("<CommonProgramsMenu>")) return ShellFolder(csidl::kCommonPrograms);
-  if (is("<CommonStartUp>")) return ShellFolder(csidl::kCommonStartup);
-  if (is("<ProgramGroup>")) {
-    const SetupConfig* c = state_.Config();
-    const bool allUsers = c && c->AllUsersMenu();
-    return ShellFolder(allUsers ? csidl::kCommonPrograms : csidl::kPrograms) + "\\" +
-           state_.ControlText(kIdComboBox1);
+std::string TextMacros::Value(int sourceNumber, int number, const char* name) {
+  ISystem& system = platform_.system;
+  const SetupConfig* config = state_.Config();
+  switch (static_cast<Source>(sourceNumber)) {
+    case Source::CurrentVersion:
+      return platform_.registry.ReadString(RegistryRoot::LocalMachine, kCurrentVersionKey, name).value_or("");
+    case Source::WindowsFolder: return system.WindowsFolder();
+    case Source::SystemFolder: return system.SystemFolder();
+    case Source::TempPath: return system.TempPath();
+    case Source::Shell: return ShellFolder(number);
+    case Source::ShellParent: return ExtractFileDir(ShellFolder(number));
+    case Source::SystemDrive: return system.WindowsFolder().substr(0, 2);
+    case Source::ProgramFolder: return ExtractFileDir(platform_.process.ProgramPath());
+    case Source::SetupProgram: return platform_.process.ProgramPath();
+    case Source::Control: return state_.ControlText(number);
+    case Source::UserShellFolders: return ShellFoldersValue(RegistryRoot::CurrentUser, name);
+    case Source::MachineShellFolders: return ShellFoldersValue(RegistryRoot::LocalMachine, name);
+    case Source::ProgramGroup: {
+      const bool allUsers = config && config->AllUsersMenu();
+      return ShellFolder(allUsers ? csidl::kCommonPrograms : csidl::kPrograms) + "\\" +
+             state_.ControlText(kIdComboBox1);
+    }
+    case Source::QuickLaunch: {
+      const std::string appData = ShellFoldersValue(RegistryRoot::CurrentUser, "AppData");
+      if (appData.empty()) return {};
+      return IncludeTrailingBackslash(appData) + "Microsoft\\Internet Explorer\\Quick Launch";
+    }
+    case Source::Config: return config ? config->Text(static_cast<SetupKey>(number)) : std::string();
+    case Source::Date: return system.ShortDateToday();
+    case Source::LanguageInfo: {
+      const IniFile* language = state_.Language();
+      return language ? language->ReadString("Info", name, "") : std::string();
+    }
+    case Source::WorkFolder: return state_.WorkFolderPath();
+    case Source::SystemLanguage: return std::to_string(system.SystemDefaultLangId());
   }
-  if (is("<QuickLaunch>")) {
-    const std::string appData = ShellFoldersValue(RegistryRoot::CurrentUser, "AppData");
-    if (appData.empty()) return {};
-    return IncludeTrailingBackslash(appData) + "Microsoft\\Internet Explorer\\Quick Launch";
-  }
-  if (is("<AppName>")) return config(&SetupConfig::AppName);
-  if (is("<AppVersion>")) return config(&SetupConfig::AppVersion);
-  if (is("<CompanyName>")) return config(&SetupConfig::CompanyName);
-  if (is("<WebSite>")) return config(&SetupConfig::WebSite);
-  if (is("<SupportLink>")) return config(&SetupConfig::SupportLink);
-  if (is("<UserName>")) return state_.ControlText(kIdEUser);
-  if (is("<UserCompany>")) return state_.ControlText(kIdECompany);
-  if (is("<Date>")) return system.ShortDateToday();
-  if (is("<LocalAppData>")) return ShellFoldersValue(RegistryRoot::CurrentUser, "Local AppData");
-  if (is("<CommonAppData>")) return ShellFoldersValue(RegistryRoot::LocalMachine, "Common AppData");
-  if (is("<CommonMyDocuments>")) return ShellFoldersValue(RegistryRoot::LocalMachine, "Common Documents");
-  if (is("<CommonTemplates>")) return ShellFoldersValue(RegistryRoot::LocalMachine, "Common Templates");
-  if (is("<AllUserProfile>")) return ExtractFileDir(ShellFolder(csidl::kCommonDesktop));
-  if (is("<CustomUserInfo>")) return state_.ControlText(kIdECustomInfo);
-  if (is("<Language>")) return state_.ControlText(kIdComboLng);
-  if (is("<Lng>")) return language("lng");
-  if (is("<LngID>")) return language("id");
-  if (is("<SetupTempDir>")) return state_.WorkFolderPath();
-  if (is("<SystemLngID>")) return std::to_string(system.SystemDefaultLangId());
-  if (is("<BuildDate>")) return config(&SetupConfig::BuildDate);
-  if (is("<SetupExe>")) return platform_.process.ProgramPath();
   return {};
 }
 
@@ -234,10 +294,14 @@ std::string TextMacros::Expand(std::string_view text) {
   } catch (...) {
     // Without the list of user variables the built-in ones still apply.
   }
-  for (std::string_view token : Tokens()) {
+  for (const Variable& v : kVariables) {
     try {
-      if (platform_.system.UpperCase(result).find(AsciiUpperCase(token)) == std::string::npos) continue;
-      result = Replace(result, token, Resolve(token));
+      char buffer[32];
+      const std::string_view token = UpperToken(v.token, buffer);
+      const std::string upper = platform_.system.UpperCase(result);
+      if (upper.find(token) == std::string::npos) continue;
+      result = ReplaceFound(result, upper, token, StripOneTrailingBackslash(Value(
+                                                      static_cast<int>(v.source), v.number, v.name)));
     } catch (...) {
       // The token stays; the expansion goes on with the next one.
     }

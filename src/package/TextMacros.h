@@ -66,6 +66,9 @@ class TextMacros {
 
  private:
   std::string ResolveRaw(std::string_view variable);
+  // A built-in variable's value from its source (a number of the table in
+  // TextMacros.cpp) and the source's number or name.
+  std::string Value(int source, int number, const char* name);
   // Every occurrence of `what` in `text` (without regard to case) replaced.
   std::string Replace(const std::string& text, std::string_view what, std::string_view with);
   std::string ShellFolder(int csidl);
