@@ -62,11 +62,12 @@ prereq_ends() {
   prereq_ended
 }
 
-# prereq_passes [ARGS...]: every check passes; the wizard opens.
+# prereq_passes [ARGS...]: every check passes; the wizard opens (and is
+# cancelled, which ends before installing).
 prereq_passes() {
   e2e_start "$@"
-  drive 'wait-window TForm1 30000' 'close-window' 'wait-gone 20000'
-  expect_exit 0
+  drive 'wait-window TForm1 30000' 'close-window' 'wait-msgbox 10000' 'click IDYES' 'wait-gone 20000'
+  expect_exit 1
   expect_eq "work folders left" "$(work_folders)" ""
 }
 
@@ -270,8 +271,8 @@ prereq_close_app() {
   e2e_start
   prereq_box "$text"
   prereq_busy_stop
-  drive 'wait-msgbox 1000' 'click IDRETRY' 'wait-gone 20000' 'wait-window TForm1 30000' 'close-window' 'wait-gone 20000'
-  expect_exit 0
+  drive 'wait-msgbox 1000' 'click IDRETRY' 'wait-gone 20000' 'wait-window TForm1 30000' 'close-window' 'wait-msgbox 10000' 'click IDYES' 'wait-gone 20000'
+  expect_exit 1
   expect_eq "work folders left" "$(work_folders)" ""
 }
 
@@ -296,8 +297,8 @@ prereq_local_installer() {
   prereq_place helps
   e2e_start
   prereq_box 'requires .NET Framework 4.5 or higher'
-  drive 'wait-msgbox 1000' 'click IDYES' 'wait-gone 20000' 'wait-window TForm1 60000' 'close-window' 'wait-gone 20000'
-  expect_exit 0
+  drive 'wait-msgbox 1000' 'click IDYES' 'wait-gone 20000' 'wait-window TForm1 60000' 'close-window' 'wait-msgbox 10000' 'click IDYES' 'wait-gone 20000'
+  expect_exit 1
   expect_eq "work folders left" "$(work_folders)" ""
   expect_eq "installer runs" "$(cat "$E2E_APP/installer.log")" "plant dotnet45"
 }
