@@ -132,6 +132,9 @@ void RunStartup(Wizard& w) {
 
 void RunSilentInstall(Wizard& w) {
   w.state.Silent = true;
+  // The window is never shown. A message box of the run activates its
+  // hidden owner when it closes; that must not start the pages.
+  w.state.FirstActivation = false;
   try {
     w.installer.Run(InstallRunParts{w.platform, w.macros, w.Config(), *w.language, w.state, w.controls,
                                     w.workFolder->Path()});

@@ -191,11 +191,13 @@ TEST(SilentStartupTest, SwitchesAndTheSilentKey) {
     test::WizardHarness h;
     h.setup = std::string(test::kNoEarlier) + "DialogWelcome=1\r\n" + c.keys;
     h.p.process.arguments = c.arguments;
-    bool activated = false;
     h.installer.onRun = [&](const InstallRunParts& parts) {
-      activated = !parts.state.FirstActivation;
       EXPECT_TRUE(parts.state.Silent) << c.what;
       EXPECT_EQ(parts.state.CurrentPage, 0) << c.what << ": no page was shown";
+      // A message box of the run activates its owner, the hidden window,
+      // when it closes: that must not start the pages (and the run again).
+      h.form.FormActivate();
+      EXPECT_EQ(parts.state.CurrentPage, 0) << c.what << ": an activation showed a page";
     };
     EXPECT_EQ(h.Start(), !c.silent) << c.what;
     EXPECT_EQ(h.installer.runs, c.silent ? 1 : 0) << c.what;
@@ -203,7 +205,6 @@ TEST(SilentStartupTest, SwitchesAndTheSilentKey) {
       EXPECT_EQ(h.Page(), 2) << c.what;
       continue;
     }
-    EXPECT_FALSE(activated) << c.what;
     EXPECT_FALSE(h.p.windows.open) << c.what << ": the window never shows";
     EXPECT_EQ(h.exitCode, exit_code::kCompleted) << c.what;
     EXPECT_FALSE(h.WorkFolderLeft()) << c.what;
