@@ -14,8 +14,6 @@
 #                      the install run will run them, over payload files put
 #                      in place by the scenario (runs today);
 #   actions-setup-*    the package built by qzpack, installed by setup.exe /s.
-#                      Registered only with QZ_E2E_ACTIONS_SETUP=1 until the
-#                      install run and the silent path of start-up are built.
 
 ACTIONS_HELPERS=${QZ_MINGW_BUILD:-$REPO/build/mingw}/tests/e2e/helpers
 
@@ -246,7 +244,5 @@ actions_setup() {
 
 e2e_scenario actions-runner-win32 actions_runner win32
 e2e_scenario actions-runner-win64 actions_runner win64
-if [ "${QZ_E2E_ACTIONS_SETUP:-0}" = 1 ]; then
-  e2e_scenario actions-setup-win32 actions_setup win32
-  e2e_scenario actions-setup-win64 actions_setup win64
-fi
+e2e_scenario actions-setup-win32 actions_setup win32
+e2e_scenario actions-setup-win64 actions_setup win64
