@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# The install benchmark (run by scripts/bench): a silent installation of
+# about 200 MiB against Wine's extrac32 extracting the same payload cabinets,
+# and against a bare extraction of them with the stub's own cabinet reader;
+# then the setup process's peak memory at 10 MiB and at 1 GiB of payload.
+# Prints figures; asserts nothing.
+#
+#   bench/install.sh WORK RUNS
+#
+# WORK holds the source data (bench/gendata.py, made by scripts/bench) and
+# receives the projects, packages and prefix; the stub, qzpack and cabbench
+# must be built.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+WORK=$(cd "${1:?usage: install.sh WORK RUNS}" && pwd)
+RUNS=${2:-3}
+BENCH="$WORK/install"
+DATA="$WORK/data"
+QZPACK="$ROOT/build/native/tools/qzpack/qzpack"
+STUB="$ROOT/build/stub/src/platform/win32/qzsetup.exe"
+CABBENCH="$ROOT/build/mingw/bench/cabbench.exe"
+WINE_TIMEOUT=900
+
+say() { printf '%s\n' "$*" >&2; }
+now() { printf '%s\n' "$EPOCHREALTIME"; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
+for tool in "$QZPACK" "$STUB" "$CABBENCH"; do
+  [ -f "$tool" ] || { say "install bench: $tool is missing"; exit 1; }
+done
+[ -d "$DATA" ] || { say "install bench: no source data in $DATA"; exit 1; }
+mkdir -p "$BENCH"
+
+# ---- packages (rebuilt when the data, qzpack or the stub changed) ----------
+package() {
+  local kind=$1
+  local project="$BENCH/project-$kind" exe="$BENCH/setup-$kind.exe" stamp
+  stamp="$(cat "$WORK/data.stamp") $(sha256sum "$QZPACK" "$STUB" "$ROOT/bench/installproject.py" | cut -d' ' -f1 | tr '\n' ' ')"
+  if [ -f "$exe" ] && [ -f "$exe.stamp" ] && [ "$(cat "$exe.stamp")" = "$stamp" ]; then return; fi
+  say "== packing the $kind installation"
+  local t0
+  t0=$(now)
+  python3 "$ROOT/bench/installproject.py" "$DATA" "$project" "$kind"
+  "$QZPACK" build "$project" -o "$exe" --stub "$STUB" >"$BENCH/qzpack-$kind.log"
+  printf '%s' "$stamp" >"$exe.stamp"
+  say "   $(mib "$(stat -c %s "$exe")") MiB in $(elapsed "$t0" "$(now)") s"
+}
+package full
+package small
+package large
+
+# The payload cabinets of the full package, cut out where qzpack inspect
+# says they lie, each with the folder its file is installed into.
+CABS="$BENCH/cabinets"
+if [ ! -f "$CABS/stamp" ] || [ "$(cat "$CABS/stamp")" != "$(cat "$BENCH/setup-full.exe.stamp")" ]; then
+  say "== cutting the payload cabinets out of the full package"
+  rm -rf "$CABS"
+  mkdir -p "$CABS"
+  "$QZPACK" inspect "$BENCH/setup-full.exe" >"$CABS/inspect.txt"
+  python3 - "$BENCH/setup-full.exe" "$CABS" <<'EOF'
+import re, sys
+exe, out = sys.argv[1], sys.argv[2]
+lines = open(out + "/inspect.txt").read().splitlines()
+jobs = []
+with open(exe, "rb") as f:
+    for i, line in enumerate(lines):
+        m = re.match(r"file (\d+): <InstallDir>\\(.*)$", line)
+        if not m:
+            continue
+        c = re.match(r"\s+cabinet (\d+) bytes at (\d+)", lines[i + 1])
+        size, offset = int(c.group(1)), int(c.group(2))
+        f.seek(offset)
+        name = "%s/%05d.cab" % (out, int(m.group(1)))
+        with open(name, "wb") as cab:
+            cab.write(f.read(size))
+        folder = m.group(2).rsplit("\\", 1)[0] if "\\" in m.group(2) else ""
+        jobs.append((name, folder))
+with open(out + "/jobs.txt", "w") as j:
+    for name, folder in jobs:
+        j.write("%s|%s\n" % (name, folder))
+EOF
+  cp "$BENCH/setup-full.exe.stamp" "$CABS/stamp"
+fi
+
+# ---- one prefix for every run, headless -----------------------------------
+unset DISPLAY
+# shellcheck source=../tests/lib/wine.sh
+source "$ROOT/tests/lib/wine.sh"
+PREFIX="$BENCH/prefix"
+qz_wine_new_prefix "$PREFIX" win32
+# Windows without a display: the setup program's window exists but is never
+# shown in a silent installation.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+wineserver -w
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$PREFIX"' EXIT
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+DRIVE_C="$PREFIX/drive_c"
+OUT="$DRIVE_C/bench"
+
+# run_setup KIND -> RUN_SECONDS, RUN_PEAK (bytes of the largest resident set)
+run_setup() {
+  local kind=$1
+  local exe="$BENCH/setup-$kind.exe" t0 t1 rc=0 pid="" peak=0 hwm
+  rm -rf "$OUT"
+  sync
+  t0=$(now)
+  timeout -k 5 "$WINE_TIMEOUT" wine "$exe" /s >"$BENCH/run.out" 2>&1 </dev/null &
+  local waiter=$!
+  # The setup program's own process, as Wine names it; its high-water mark
+  # of resident memory, read until it ends.
+  while kill -0 "$waiter" 2>/dev/null; do
+    [ -n "$pid" ] || pid=$(pgrep -n -x "setup-$kind.exe" 2>/dev/null || true)
+    if [ -n "$pid" ] && hwm=$(awk '/^VmHWM:/ { print $2 * 1024 }' "/proc/$pid/status" 2>/dev/null); then
+      [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
+    fi
+    sleep 0.02
+  done
+  wait "$waiter" || rc=$?
+  t1=$(now)
+  RUN_SECONDS=$(elapsed "$t0" "$t1")
+  RUN_PEAK=$peak
+  if [ "$rc" != 0 ]; then
+    say "install bench: setup-$kind.exe /s failed (exit $rc): $(tr -d '\r' <"$BENCH/run.out" | tail -3)"
+    exit 1
+  fi
+  python3 "$ROOT/bench/installproject.py" --verify "$BENCH/project-$kind" "$OUT/install" ||
+    { say "install bench: the $kind installation is not what was packed"; exit 1; }
+}
+
+# run_extraction WHO (extrac32 | ours) -> RUN_SECONDS
+run_extraction() {
+  local who=$1
+  local dest="$OUT/install" t0 t1 rc=0 list="$BENCH/$who-jobs"
+  rm -rf "$OUT"
+  mkdir -p "$dest"
+  awk -F'|' '$2 != "" { gsub("\\\\", "/", $2); print $2 }' "$CABS/jobs.txt" | sort -u | (cd "$dest" && xargs -r -d '\n' mkdir -p)
+  # (The folder goes in through the environment: awk -v would read its
+  # backslashes as escapes.)
+  if [ "$who" = extrac32 ]; then
+    # One extrac32 per cabinet, all from one batch in one command processor.
+    DEST=$(winpath "$dest") awk -F'|' '{ d = ENVIRON["DEST"]; f = $2 == "" ? d : d "\\" $2; gsub("/", "\\", $1);
+      printf "@extrac32 /Y /E /L \"%s\" \"Z:%s\"\r\n", f, $1 }' "$CABS/jobs.txt" >"$list.bat"
+  else
+    DEST=$(winpath "$dest") awk -F'|' '{ d = ENVIRON["DEST"]; f = $2 == "" ? d : d "\\" $2; gsub("/", "\\", $1);
+      printf "Z:%s|%s\n", $1, f }' "$CABS/jobs.txt" >"$list.txt"
+  fi
+  sync
+  t0=$(now)
+  if [ "$who" = extrac32 ]; then
+    timeout -k 5 "$WINE_TIMEOUT" wine cmd /c "$(winpath "$list.bat")" >"$BENCH/run.out" 2>&1 </dev/null || rc=$?
+  else
+    timeout -k 5 "$WINE_TIMEOUT" wine "$CABBENCH" --list "$(winpath "$list.txt")" >"$BENCH/run.out" 2>&1 </dev/null || rc=$?
+  fi
+  t1=$(now)
+  RUN_SECONDS=$(elapsed "$t0" "$t1")
+  [ "$rc" = 0 ] || { say "install bench: $who failed (exit $rc)"; exit 1; }
+  python3 "$ROOT/bench/installproject.py" --verify "$BENCH/project-full" "$dest" ||
+    { say "install bench: the extraction by $who is not what was packed"; exit 1; }
+}
+
+files=$(wc -l <"$BENCH/project-full/expected.list")
+say "== silent installation of the full package ($files files): 1 warm-up + $RUNS runs each, alternating"
+run_setup full; say "   warm-up setup /s   $RUN_SECONDS s"
+run_extraction ours; say "   warm-up cabbench   $RUN_SECONDS s"
+run_extraction extrac32; say "   warm-up extrac32   $RUN_SECONDS s"
+best_setup="" best_bare="" best_extrac32=""
+for i in $(seq "$RUNS"); do
+  run_setup full; best_setup=$(min "$best_setup" "$RUN_SECONDS"); s=$RUN_SECONDS
+  run_extraction ours; best_bare=$(min "$best_bare" "$RUN_SECONDS"); b=$RUN_SECONDS
+  run_extraction extrac32; best_extrac32=$(min "$best_extrac32" "$RUN_SECONDS")
+  say "   run $i: setup /s $s s, cabbench $b s, extrac32 $RUN_SECONDS s"
+done
+
+say "== peak memory of the setup process"
+run_setup small; peak_small=$RUN_PEAK; say "   10 MiB payload: $(mib "$peak_small") MiB"
+run_setup large; peak_large=$RUN_PEAK; say "   1 GiB payload: $(mib "$peak_large") MiB"
+
+data_bytes() { awk -F'|' '{ print $2 }' "$BENCH/project-$1/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
+  awk '{ s += $1 } END { print s }'; }
+echo
+echo "Silent installation under Wine $(wine --version 2>/dev/null) (win32 prefix, best of $RUNS after a warm-up; wall times"
+echo "include each program's start)"
+printf '  full package: %s files, %s MiB installed, package %s MiB\n' "$files" "$(mib "$(data_bytes full)")" \
+  "$(mib "$(stat -c %s "$BENCH/setup-full.exe")")"
+printf '  %-48s %10s\n' "setup.exe /s (copy, extraction, record)" "$best_setup s"
+printf '  %-48s %10s\n' "extrac32, one per payload cabinet (one batch)" "$best_extrac32 s"
+printf '  %-48s %10s\n' "cabbench --list (TSTCabReader, bare extraction)" "$best_bare s"
+printf '  %-48s %10s   (must be below 1)\n' "ratio setup / extrac32" \
+  "$(awk -v a="$best_setup" -v b="$best_extrac32" 'BEGIN { printf "%.2f", a / b }')"
+printf '  %-48s %10s   (must be at most 1.6)\n' "ratio setup / bare extraction" \
+  "$(awk -v a="$best_setup" -v b="$best_bare" 'BEGIN { printf "%.2f", a / b }')"
+printf '  %-48s %10s MiB  (%s MiB installed)\n' "peak resident memory of setup.exe, small" "$(mib "$peak_small")" \
+  "$(mib "$(data_bytes small)")"
+printf '  %-48s %10s MiB  (%s MiB installed)\n' "peak resident memory of setup.exe, large" "$(mib "$peak_large")" \
+  "$(mib "$(data_bytes large)")"
+printf '  %-48s %10s MiB  (must stay under 2)\n' "difference" \
+  "$(awk -v a="$peak_large" -v b="$peak_small" 'BEGIN { printf "%.2f", (a - b) / 1048576 }')"
+echo "  every installation and extraction verified byte-identical to its source (md5 of every file)"
