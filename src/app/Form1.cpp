@@ -18,7 +18,9 @@ TForm1::TForm1(Platform& platform, IInstallRunner* installer)
 void TForm1::CreateControls(IControlFactory& factory) {
   for (const ControlLayout& layout : WizardFormLayout()) {
     Control* parent = layout.parentId ? &C(layout.parentId) : nullptr;
-    controls_[layout.design.id] = factory.Create(layout.design, parent);
+    const auto slot = static_cast<std::size_t>(layout.design.id - kIdBtnBack);
+    if (slot >= controls_.size()) controls_.resize(slot + 1);
+    controls_[slot] = factory.Create(layout.design, parent);
   }
   // The restart choice: now (selected) or later.
   Control& restart = C(kIdRadioGroup1);
@@ -27,9 +29,16 @@ void TForm1::CreateControls(IControlFactory& factory) {
   restart.SetItemIndex(0);
 }
 
+Control* TForm1::Find(int controlId) const {
+  const auto slot = static_cast<std::size_t>(controlId - kIdBtnBack);
+  return slot < controls_.size() ? controls_[slot].get() : nullptr;
+}
+
+Control& TForm1::C(int controlId) { return *Find(controlId); }
+
 std::string TForm1::ControlText(int controlId) {
-  auto it = controls_.find(controlId);
-  return it == controls_.end() ? std::string() : it->second->Text();
+  const Control* control = Find(controlId);
+  return control ? control->Text() : std::string();
 }
 
 void TForm1::FormCreate() { RunStartup(wizard_); }

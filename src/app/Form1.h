@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +35,7 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
 
   // A control by its identifier (ControlIds.h); every identifier of the
   // form's layout has one once the controls are made.
-  Control& C(int controlId) override { return *controls_.find(controlId)->second; }
+  Control& C(int controlId) override;
 
   // What the program ends with once the window has closed.
   int ExitCode() const { return wizard_.exitCode; }
@@ -58,7 +57,11 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
   std::string WorkFolderPath() override { return wizard_.workFolder ? wizard_.workFolder->Path() : std::string(); }
   WindowHandle Owner() override { return wizard_.platform.windows.FormHandle(); }
 
-  std::map<int, std::unique_ptr<Control>> controls_;
+  // The control with an identifier, or null.
+  Control* Find(int controlId) const;
+
+  // The controls by identifier, from kIdBtnBack on.
+  std::vector<std::unique_ptr<Control>> controls_;
   SetupState state_;
   TextMacros macros_;
   InstallRunner realInstaller_;
