@@ -95,7 +95,7 @@ void BuildUserInfoPage(Wizard& w) {
   }
   int first = 0;
   for (const UserField& field : UserFields()) {
-    if (!(c.*field.shown)()) continue;
+    if (!c.Flag(field.shown)) continue;
     std::string label;
     if (field.edit == kIdECustomInfo) {
       label = w.macros.Expand(c.InfoCustomName()) + ":";
@@ -105,7 +105,7 @@ void BuildUserInfoPage(Wizard& w) {
       // The presets replace what was typed each time the page is shown.
       w.C(field.edit).SetText(GetRegisteredInfo(w.platform.system, w.platform.registry, user ? "user" : "company"));
     }
-    if ((c.*field.required)()) label += "*";
+    if (c.Flag(field.required)) label += "*";
     w.C(field.label).SetText(label);
     w.Show(field.label);
     w.Show(field.edit);
@@ -157,13 +157,13 @@ void RunInstallPage(Wizard& w) {
 // A finish option: shown and checked as configured.
 struct FinishOption {
   unsigned char box;
-  bool (SetupConfig::*shown)() const;
-  bool (SetupConfig::*checked)() const;
+  SetupKey shown;
+  SetupKey checked;
 };
 constexpr FinishOption kFinishOptions[] = {
-    {kIdCheckLaunchFile, &SetupConfig::LaunchFile, &SetupConfig::LaunchFileChecked},
-    {kIdCheckViewReadme, &SetupConfig::ViewReadme, &SetupConfig::ViewReadmeChecked},
-    {kIdCheckCustomRun, &SetupConfig::CustomAction, &SetupConfig::CustomActionChecked},
+    {kIdCheckLaunchFile, SetupKey::LaunchFile, SetupKey::LaunchFileChecked},
+    {kIdCheckViewReadme, SetupKey::ViewReadme, SetupKey::ViewReadmeChecked},
+    {kIdCheckCustomRun, SetupKey::CustomAction, SetupKey::CustomActionChecked},
 };
 
 void BuildFinishPage(Wizard& w) {
@@ -186,8 +186,8 @@ void BuildFinishPage(Wizard& w) {
     restart.SetItemIndex(chosen < 0 ? 0 : chosen);
   }
   for (const FinishOption& option : kFinishOptions) {
-    w.C(option.box).SetVisible((c.*option.shown)());
-    w.C(option.box).SetChecked((c.*option.checked)());
+    w.C(option.box).SetVisible(c.Flag(option.shown));
+    w.C(option.box).SetChecked(c.Flag(option.checked));
   }
   // Without a finish page the window closes at once; the options still run.
   if (!w.state.PageEnabled[9]) NextClick(w);

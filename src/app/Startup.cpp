@@ -51,14 +51,11 @@ void ReadPageFlags(Wizard& w) {
   const SetupConfig& c = w.Config();
   bool* enabled = w.state.PageEnabled;
   enabled[1] = w.C(kIdComboLng).Items().size() > 1;
-  enabled[2] = c.DialogWelcome();
-  enabled[3] = c.DialogLicense();
-  enabled[4] = c.DialogReadme();
-  enabled[5] = c.DialogUserInfo();
-  enabled[6] = c.DialogDestinationFolder();
-  enabled[7] = c.DialogProgramGroup();
-  enabled[8] = c.DialogReady();
-  enabled[9] = c.DialogFinish();
+  // Pages 2 to 9 each have their switch, DialogWelcome to DialogFinish in
+  // page order.
+  static_assert(static_cast<int>(SetupKey::DialogFinish) - static_cast<int>(SetupKey::DialogWelcome) == 7);
+  for (int page = 2; page <= 9; ++page)
+    enabled[page] = c.Flag(static_cast<SetupKey>(static_cast<int>(SetupKey::DialogWelcome) + page - 2));
 }
 
 void Offer(Control& box) {
