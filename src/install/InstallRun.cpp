@@ -19,6 +19,8 @@
 
 namespace qz {
 
+EInstallStopped::~EInstallStopped() = default;
+
 namespace {
 
 // Leading and trailing blanks and control characters, then one trailing "\".

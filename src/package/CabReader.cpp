@@ -11,6 +11,8 @@
 
 namespace qz {
 
+ESTCabinet::~ESTCabinet() = default;
+
 namespace {
 
 // The system's code for a file name it cannot accept.

@@ -19,6 +19,7 @@ class ESTCabinet : public Error {
   // is set and errorType is not 0).
   ESTCabinet(std::int32_t errorCode, std::int32_t errorType, bool errorFlag, bool compression,
              const std::string& systemText);
+  ~ESTCabinet() override;
   std::int32_t ErrorCode() const { return errorCode_; }
   std::int32_t ErrorType() const { return errorType_; }
   bool ErrorFlag() const { return errorFlag_; }

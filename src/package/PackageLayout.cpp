@@ -10,6 +10,8 @@
 
 namespace qz {
 
+EPackage::~EPackage() = default;
+
 namespace {
 
 using namespace package_format;

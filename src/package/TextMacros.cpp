@@ -7,6 +7,8 @@
 
 namespace qz {
 
+EFormatError::~EFormatError() = default;
+
 namespace {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
