@@ -15,6 +15,8 @@ TForm1::TForm1(Platform& platform, IInstallRunner* installer)
       wizard_(platform, *this, state_, macros_, installer ? *installer : realInstaller_),
       vistaAltFix_(platform.windows, platform.system) {}
 
+TForm1::~TForm1() = default;
+
 void TForm1::CreateControls(IControlFactory& factory) {
   for (const ControlLayout& layout : WizardFormLayout()) {
     Control* parent = layout.parentId ? &C(layout.parentId) : nullptr;
@@ -35,6 +37,16 @@ Control* TForm1::Find(int controlId) const {
 }
 
 Control& TForm1::C(int controlId) { return *Find(controlId); }
+
+const SetupConfig* TForm1::Config() { return wizard_.config ? &*wizard_.config : nullptr; }
+
+const IniFile* TForm1::Language() { return wizard_.language ? &*wizard_.language : nullptr; }
+
+const std::vector<std::string>& TForm1::UserVariables() { return wizard_.userVariables; }
+
+std::string TForm1::WorkFolderPath() { return wizard_.workFolder ? wizard_.workFolder->Path() : std::string(); }
+
+WindowHandle TForm1::Owner() { return wizard_.platform.windows.FormHandle(); }
 
 std::string TForm1::ControlText(int controlId) {
   const Control* control = Find(controlId);

@@ -22,6 +22,7 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
 
   // installer: the install run; the real one when none is given.
   explicit TForm1(Platform& platform, IInstallRunner* installer = nullptr);
+  ~TForm1() override;
 
   // IFormEvents
   void CreateControls(IControlFactory& factory) override;
@@ -47,15 +48,15 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
   std::int32_t PayloadCursor() const { return state_.PayloadCursor; }
   bool FirstActivation() const { return state_.FirstActivation; }
   const std::string& AppTitle() const { return wizard_.appTitle; }
-  const SetupConfig* Config() override { return wizard_.config ? &*wizard_.config : nullptr; }
-  const IniFile* Language() override { return wizard_.language ? &*wizard_.language : nullptr; }
+  const SetupConfig* Config() override;
+  const IniFile* Language() override;
 
  private:
   // IMacroState
   std::string ControlText(int controlId) override;
-  const std::vector<std::string>& UserVariables() override { return wizard_.userVariables; }
-  std::string WorkFolderPath() override { return wizard_.workFolder ? wizard_.workFolder->Path() : std::string(); }
-  WindowHandle Owner() override { return wizard_.platform.windows.FormHandle(); }
+  const std::vector<std::string>& UserVariables() override;
+  std::string WorkFolderPath() override;
+  WindowHandle Owner() override;
 
   // The control with an identifier, or null.
   Control* Find(int controlId) const;
