@@ -123,17 +123,27 @@ void BuildDestinationPage(Wizard& w) {
   ShowFreeSpace(w, DestinationFreeSpace(w));
 }
 
+// Appends a break and a text to the summary.
+void AddLine(std::string& summary, const char* lineBreak, const std::string& text) {
+  summary.append(lineBreak).append(text);
+}
+
 // The settings summary: destination, Start-menu folder, additional tasks.
 void BuildReadyPage(Wizard& w) {
-  std::string summary = w.Raw("Setup", 0) + "\r\n\t" + w.C(kIdEdit1).Text() + "\r\n";
-  if (!w.C(kIdCheckBox2).Checked()) summary += "\r\n" + w.Raw("Setup", 1) + "\r\n\t" + w.C(kIdComboBox1).Text();
+  std::string summary = w.Raw("Setup", 0);
+  AddLine(summary, "\r\n\t", w.C(kIdEdit1).Text());
+  summary += "\r\n";
+  if (!w.C(kIdCheckBox2).Checked()) {
+    AddLine(summary, "\r\n", w.Raw("Setup", 1));
+    AddLine(summary, "\r\n\t", w.C(kIdComboBox1).Text());
+  }
   const bool desktop = w.C(kIdCheckBox3).Checked(), quickLaunch = w.C(kIdCheckBox4).Checked(),
              association = w.C(kIdCheckBox5).Checked();
   if (desktop || quickLaunch || association) {
-    summary += "\r\n\r\n" + w.Raw("Setup", 2);
-    if (desktop) summary += "\r\n\t" + w.Expanded("ShortcutsFolder", 4);
-    if (quickLaunch) summary += "\r\n\t" + w.Expanded("ShortcutsFolder", 5);
-    if (association) summary += "\r\n\t" + w.C(kIdCheckBox5).Text();
+    AddLine(summary, "\r\n\r\n", w.Raw("Setup", 2));
+    if (desktop) AddLine(summary, "\r\n\t", w.Expanded("ShortcutsFolder", 4));
+    if (quickLaunch) AddLine(summary, "\r\n\t", w.Expanded("ShortcutsFolder", 5));
+    if (association) AddLine(summary, "\r\n\t", w.C(kIdCheckBox5).Text());
   }
   w.C(kIdMemo1).SetText(summary);
 }
