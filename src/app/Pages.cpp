@@ -1,5 +1,6 @@
 #include "app/Pages.h"
 
+#include "actions/ActionFields.h"
 #include "app/ControlIds.h"
 #include "app/Navigation.h"
 #include "app/Wizard.h"
@@ -63,8 +64,8 @@ std::optional<std::string> ReadWholeFile(IFileSystem& files, const std::string& 
 // The licence or readme of the current language, else the default one; a
 // file that cannot be read leaves the box as it was.
 void LoadRichText(Wizard& w, int box, const char* prefix) {
-  std::string path = w.WorkPath(prefix + w.C(kIdComboLng).Text() + ".rtf");
-  if (!w.platform.files.FileExists(path)) path = w.WorkPath(std::string(prefix) + "(Default).rtf");
+  std::string path = w.WorkPath(Concat({prefix, w.C(kIdComboLng).Text(), ".rtf"}));
+  if (!w.platform.files.FileExists(path)) path = w.WorkPath(Concat({prefix, "(Default).rtf"}));
   if (const std::optional<std::string> rtf = ReadWholeFile(w.platform.files, path)) w.C(box).SetRichText(*rtf);
 }
 
@@ -178,8 +179,8 @@ constexpr FinishOption kFinishOptions[] = {
 
 void BuildFinishPage(Wizard& w) {
   const SetupConfig& c = w.Config();
-  w.C(kIdLabel2).SetText(w.macros.Expand(w.Raw("SetupComplete", 1) + "<#><#>" +
-                                         w.Raw("SetupComplete", w.state.InstallErrors ? 2 : 3)));
+  w.C(kIdLabel2).SetText(w.macros.Expand(
+      Concat({w.Raw("SetupComplete", 1), "<#><#>", w.Raw("SetupComplete", w.state.InstallErrors ? 2 : 3)})));
   w.C(kIdCheckCustomRun).SetText(w.macros.Expand(c.CustomActionName()));
   w.Hide(kIdBtnBack);
   w.Hide(kIdBtnCancel);

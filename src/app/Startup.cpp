@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "actions/ActionFields.h"
 #include "actions/Commands.h"
 #include "app/ControlIds.h"
 #include "app/EarlierInstallation.h"
@@ -102,7 +103,7 @@ void RunStartup(Wizard& w) {
   UnpackPackage(w);
 
   w.config.emplace(p.profile, w.WorkPath(package_format::kSetupIni));
-  w.appTitle = w.macros.Resolve("<AppName>") + " " + w.macros.Resolve("<AppVersion>");
+  w.appTitle = Concat({w.macros.Resolve("<AppName>"), " ", w.macros.Resolve("<AppVersion>")});
   w.userVariables.clear();
   DiscoverLanguages(w);
 

@@ -1,5 +1,6 @@
 #include "install/RecordHeader.h"
 
+#include "actions/ActionFields.h"
 #include "app/ControlIds.h"
 #include "install/RunContext.h"
 
@@ -55,8 +56,8 @@ void WriteRecordHeader(const RunContext& run, const std::string& installDir) {
   if (!config.MainExecutable().empty()) General(run, "MainExecutable", Expanded(run, SetupKey::MainExecutable));
   General(run, "InstallDir", installDir);
   General(run, "ProgramGroupDir",
-          run.macros.Resolve(config.AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>") + "\\" +
-              run.controls.C(kIdComboBox1).Text());
+          Concat({run.macros.Resolve(config.AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>"), "\\",
+                  run.controls.C(kIdComboBox1).Text()}));
   if (run.state.UninstallEnabled) {
     General(run, "UninstallURL", config.VisitUninstallPage() ? Expanded(run, SetupKey::UninstallURL) : std::string());
     General(run, "UninstallForce", Flag(config.UninstallForce()));
@@ -70,7 +71,7 @@ void RegisterUninstallEntry(const RunContext& run, const std::string& installDir
   const std::string appName = macros.Resolve("<AppName>");
   const std::string version = macros.Resolve("<AppVersion>");
   EntryWriter entry(run.platform.registry, kUninstallKeyBase + appName);
-  entry.Text("DisplayName", appName + " " + version);
+  entry.Text("DisplayName", Concat({appName, " ", version}));
   entry.Text("DisplayVersion", version);
   const std::string mainExecutable = run.record.ReadString("General", "MainExecutable", "");
   if (!mainExecutable.empty()) entry.Text("DisplayIcon", mainExecutable);

@@ -80,9 +80,9 @@ std::string FciErrorText(std::int32_t code) {
 std::string ESTCabinet::BuildMessage(std::int32_t errorCode, std::int32_t errorType, bool errorFlag,
                                      bool compression, const std::string& systemText) {
   if (!errorFlag) return compression ? "FCI error" : "FDI error";
-  std::string text = (compression ? FciErrorText(errorCode) : FdiErrorText(errorCode)) + " [0x" +
-                     Hex4(errorCode) + "]";
-  if (errorType != 0) text += ".\r\n" + systemText + " [0x" + Hex4(errorType) + "].";
+  std::string text = compression ? FciErrorText(errorCode) : FdiErrorText(errorCode);
+  text.append(" [0x").append(Hex4(errorCode)).append("]");
+  if (errorType != 0) text.append(".\r\n").append(systemText).append(" [0x").append(Hex4(errorType)).append("].");
   return text;
 }
 
