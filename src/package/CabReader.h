@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/CabinetLibrary.h"
@@ -95,7 +96,7 @@ class TSTCabReader : private IFdiNotifySink {
                                std::uint16_t attributes);
   FdiContext Context();
   [[noreturn]] void RaiseCabinetError();
-  int FindOpenSource(const std::string& name) const;
+  int FindOpenSource(std::string_view name) const;
 
   IFileSystem& files_;
   ICabinetLibrary& library_;
