@@ -3,6 +3,7 @@
 #include "actions/ActionFields.h"
 #include "actions/Launch.h"
 #include "install/UninstallRecord.h"
+#include "package/NumberText.h"
 #include "package/PathText.h"
 #include "package/TextMacros.h"
 #include "platform/Platform.h"
@@ -81,7 +82,7 @@ void DefineVariable(Platform& platform, TextMacros& macros, const std::string& l
     if (f[4] == "STRING") {
       if (const std::optional<std::string> text = AsString(*stored)) value = *text;
     } else if (const std::optional<std::uint32_t> number = AsDword(*stored)) {
-      value = std::to_string(static_cast<std::int32_t>(*number));
+      value = DecimalText(static_cast<std::int32_t>(*number));
     }
   }
   userVariables.push_back(Concat({f[0], "?", value}));

@@ -1,12 +1,13 @@
 #include "actions/Launch.h"
 
+#include "actions/ActionFields.h"
 #include "package/PathText.h"
 #include "platform/Platform.h"
 
 namespace qz {
 
 bool RunAndWait(IProcess& process, const std::string& program, const std::string& parameters, int show) {
-  const std::string commandLine = "\"" + program + "\" " + parameters;
+  const std::string commandLine = Concat({"\"", program, "\" ", parameters});
   return process.StartAndWait(commandLine, ExtractFilePath(program), show);
 }
 

@@ -1,7 +1,5 @@
 #include "actions/RegistryValues.h"
 
-#include <optional>
-
 #include "actions/ActionFields.h"
 #include "actions/RegistryData.h"
 #include "app/ControlIds.h"
@@ -18,22 +16,29 @@ constexpr unsigned kPauseMs = 100;
 
 struct RegistryLine {
   std::string rootText;  // as written: what the records and messages show
-  RegistryRoot root;
+  RegistryRoot root{};
   std::string key;
   std::string valueName;
   std::string type;
   std::string data;
-  bool overwrite;
-  bool uninstall;
+  bool overwrite = false;
+  bool uninstall = false;
 };
 
-std::optional<RegistryLine> ReadLine(const RunContext& run, const std::string& line) {
-  const std::vector<std::string> f = ActionFields(line);
-  if (f.size() != kFieldCount) return std::nullopt;
-  std::string key = run.macros.Expand(f[1]);
-  while (!key.empty() && key.back() == '\\') key.pop_back();
-  return RegistryLine{f[0],   RootOf(f[0]),  std::move(key), run.macros.Expand(f[2]), f[3], run.macros.Expand(f[4]),
-                      IsYes(f[5]), IsYes(f[6])};
+// False when the line does not have every field.
+bool ReadLine(const RunContext& run, const std::string& text, RegistryLine& line) {
+  const std::vector<std::string> f = ActionFields(text);
+  if (f.size() != kFieldCount) return false;
+  line.rootText = f[0];
+  line.root = RootOf(f[0]);
+  line.key = run.macros.Expand(f[1]);
+  while (!line.key.empty() && line.key.back() == '\\') line.key.pop_back();
+  line.valueName = run.macros.Expand(f[2]);
+  line.type = f[3];
+  line.data = run.macros.Expand(f[4]);
+  line.overwrite = IsYes(f[5]);
+  line.uninstall = IsYes(f[6]);
+  return true;
 }
 
 // Whether a line of the section keeps what it writes (its uninstall field
@@ -69,23 +74,23 @@ bool CreateKeys(const RunContext& run, const RegistryLine& line) {
 }  // namespace
 
 void WriteRegistryLine(const RunContext& run, const std::string& text) {
-  const std::optional<RegistryLine> line = ReadLine(run, text);
-  if (!line) return;
+  RegistryLine line;
+  if (!ReadLine(run, text, line)) return;
   IRegistry& registry = run.platform.registry;
-  const std::string valueText = Concat({line->rootText, "\\", line->key, "\\: ", line->valueName});
+  const std::string valueText = Concat({line.rootText, "\\", line.key, "\\: ", line.valueName});
   try {
-    if (!CreateKeys(run, *line)) return;
-    if (!line->overwrite && registry.ReadValue(line->root, line->key, line->valueName, RegistryView::Own)) return;
+    if (!CreateKeys(run, line)) return;
+    if (!line.overwrite && registry.ReadValue(line.root, line.key, line.valueName, RegistryView::Own)) return;
 
-    const RegistryData data = EncodeRegistryData(line->type, line->data);
+    const RegistryData data = EncodeRegistryData(line.type, line.data);
     if (data.status == RegistryData::Invalid ||
-        (data.status == RegistryData::Valid && !registry.WriteValue(line->root, line->key, line->valueName, data.value))) {
+        (data.status == RegistryData::Valid && !registry.WriteValue(line.root, line.key, line.valueName, data.value))) {
       run.Fail(kMessageValue, valueText);
       return;
     }
     // Recorded also when the type was unknown and nothing was written.
-    if (line->uninstall)
-      run.record.AppendRecordEntry("RegistryValues", RecordEntry({line->rootText, line->key, line->valueName}));
+    if (line.uninstall)
+      run.record.AppendRecordEntry("RegistryValues", RecordEntry({line.rootText, line.key, line.valueName}));
   } catch (const Error&) {
     // The uninstall record refused an entry.
     run.Fail(kMessageValue, valueText);

@@ -15,10 +15,14 @@ TForm1::TForm1(Platform& platform, IInstallRunner* installer)
       wizard_(platform, *this, state_, macros_, installer ? *installer : realInstaller_),
       vistaAltFix_(platform.windows, platform.system) {}
 
+TForm1::~TForm1() = default;
+
 void TForm1::CreateControls(IControlFactory& factory) {
   for (const ControlLayout& layout : WizardFormLayout()) {
     Control* parent = layout.parentId ? &C(layout.parentId) : nullptr;
-    controls_[layout.design.id] = factory.Create(layout.design, parent);
+    const auto slot = static_cast<std::size_t>(layout.design.id - kIdBtnBack);
+    if (slot >= controls_.size()) controls_.resize(slot + 1);
+    controls_[slot] = factory.Create(layout.design, parent);
   }
   // The restart choice: now (selected) or later.
   Control& restart = C(kIdRadioGroup1);
@@ -27,9 +31,26 @@ void TForm1::CreateControls(IControlFactory& factory) {
   restart.SetItemIndex(0);
 }
 
+Control* TForm1::Find(int controlId) const {
+  const auto slot = static_cast<std::size_t>(controlId - kIdBtnBack);
+  return slot < controls_.size() ? controls_[slot].get() : nullptr;
+}
+
+Control& TForm1::C(int controlId) { return *Find(controlId); }
+
+const SetupConfig* TForm1::Config() { return wizard_.config ? &*wizard_.config : nullptr; }
+
+const IniFile* TForm1::Language() { return wizard_.language ? &*wizard_.language : nullptr; }
+
+const std::vector<std::string>& TForm1::UserVariables() { return wizard_.userVariables; }
+
+std::string TForm1::WorkFolderPath() { return wizard_.workFolder ? wizard_.workFolder->Path() : std::string(); }
+
+WindowHandle TForm1::Owner() { return wizard_.platform.windows.FormHandle(); }
+
 std::string TForm1::ControlText(int controlId) {
-  auto it = controls_.find(controlId);
-  return it == controls_.end() ? std::string() : it->second->Text();
+  const Control* control = Find(controlId);
+  return control ? control->Text() : std::string();
 }
 
 void TForm1::FormCreate() { RunStartup(wizard_); }

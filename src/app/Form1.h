@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
 
   // installer: the install run; the real one when none is given.
   explicit TForm1(Platform& platform, IInstallRunner* installer = nullptr);
+  ~TForm1() override;
 
   // IFormEvents
   void CreateControls(IControlFactory& factory) override;
@@ -36,7 +36,7 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
 
   // A control by its identifier (ControlIds.h); every identifier of the
   // form's layout has one once the controls are made.
-  Control& C(int controlId) override { return *controls_.find(controlId)->second; }
+  Control& C(int controlId) override;
 
   // What the program ends with once the window has closed.
   int ExitCode() const { return wizard_.exitCode; }
@@ -48,17 +48,21 @@ class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
   std::int32_t PayloadCursor() const { return state_.PayloadCursor; }
   bool FirstActivation() const { return state_.FirstActivation; }
   const std::string& AppTitle() const { return wizard_.appTitle; }
-  const SetupConfig* Config() override { return wizard_.config ? &*wizard_.config : nullptr; }
-  const IniFile* Language() override { return wizard_.language ? &*wizard_.language : nullptr; }
+  const SetupConfig* Config() override;
+  const IniFile* Language() override;
 
  private:
   // IMacroState
   std::string ControlText(int controlId) override;
-  const std::vector<std::string>& UserVariables() override { return wizard_.userVariables; }
-  std::string WorkFolderPath() override { return wizard_.workFolder ? wizard_.workFolder->Path() : std::string(); }
-  WindowHandle Owner() override { return wizard_.platform.windows.FormHandle(); }
+  const std::vector<std::string>& UserVariables() override;
+  std::string WorkFolderPath() override;
+  WindowHandle Owner() override;
 
-  std::map<int, std::unique_ptr<Control>> controls_;
+  // The control with an identifier, or null.
+  Control* Find(int controlId) const;
+
+  // The controls by identifier, from kIdBtnBack on.
+  std::vector<std::unique_ptr<Control>> controls_;
   SetupState state_;
   TextMacros macros_;
   InstallRunner realInstaller_;

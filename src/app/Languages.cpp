@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "app/Startup.h"
 #include "app/Wizard.h"
+#include "package/NumberText.h"
 
 namespace qz {
 
@@ -33,7 +34,7 @@ void DiscoverLanguages(Wizard& w) {
     }
   }
   if (w.Config().AutoDetectLanguage()) {
-    const std::string systemId = std::to_string(w.platform.system.SystemDefaultLangId());
+    const std::string systemId = DecimalText(w.platform.system.SystemDefaultLangId());
     // Every file is looked at: the last one with the system's id wins.
     for (std::size_t i = 0; i < languages.size(); ++i) {
       const IniFile file(w.platform.profile, LanguageFilePath(w, languages[i]));

@@ -9,9 +9,9 @@ namespace qz {
 
 namespace {
 constexpr UserField kUserFields[] = {
-    {kIdLUser, kIdEUser, &SetupConfig::InfoUserName, &SetupConfig::InfoUserNameReq},
-    {kIdLCompany, kIdECompany, &SetupConfig::InfoCompany, &SetupConfig::InfoCompanyReq},
-    {kIdLCustomInfo, kIdECustomInfo, &SetupConfig::InfoCustom, &SetupConfig::InfoCustomReq},
+    {kIdLUser, kIdEUser, SetupKey::InfoUserName, SetupKey::InfoUserNameReq},
+    {kIdLCompany, kIdECompany, SetupKey::InfoCompany, SetupKey::InfoCompanyReq},
+    {kIdLCustomInfo, kIdECustomInfo, SetupKey::InfoCustom, SetupKey::InfoCustomReq},
 };
 }  // namespace
 
@@ -22,7 +22,7 @@ namespace {
 // A required field left empty takes the focus; blanks count as filled.
 bool UserInfoComplete(Wizard& w) {
   for (const UserField& field : UserFields()) {
-    if ((w.Config().*field.shown)() && (w.Config().*field.required)() && w.C(field.edit).Text().empty()) {
+    if (w.Config().Flag(field.shown) && w.Config().Flag(field.required) && w.C(field.edit).Text().empty()) {
       w.FocusIfPossible(field.edit);
       return false;
     }

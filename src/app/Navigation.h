@@ -3,12 +3,12 @@
 #include <string>
 #include <span>
 
+#include "package/SetupConfig.h"
 #include "platform/Controls.h"
 
 namespace qz {
 
 class IFileSystem;
-class SetupConfig;
 struct Wizard;
 
 // A field of the user-information page: its label and edit box, and the
@@ -16,8 +16,8 @@ struct Wizard;
 struct UserField {
   int label;
   int edit;
-  bool (SetupConfig::*shown)() const;
-  bool (SetupConfig::*required)() const;
+  SetupKey shown;
+  SetupKey required;
 };
 // User name, company, custom field, in this order.
 std::span<const UserField> UserFields();

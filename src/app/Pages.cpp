@@ -1,5 +1,6 @@
 #include "app/Pages.h"
 
+#include "actions/ActionFields.h"
 #include "app/ControlIds.h"
 #include "app/Navigation.h"
 #include "app/Wizard.h"
@@ -63,8 +64,8 @@ std::optional<std::string> ReadWholeFile(IFileSystem& files, const std::string& 
 // The licence or readme of the current language, else the default one; a
 // file that cannot be read leaves the box as it was.
 void LoadRichText(Wizard& w, int box, const char* prefix) {
-  std::string path = w.WorkPath(prefix + w.C(kIdComboLng).Text() + ".rtf");
-  if (!w.platform.files.FileExists(path)) path = w.WorkPath(std::string(prefix) + "(Default).rtf");
+  std::string path = w.WorkPath(Concat({prefix, w.C(kIdComboLng).Text(), ".rtf"}));
+  if (!w.platform.files.FileExists(path)) path = w.WorkPath(Concat({prefix, "(Default).rtf"}));
   if (const std::optional<std::string> rtf = ReadWholeFile(w.platform.files, path)) w.C(box).SetRichText(*rtf);
 }
 
@@ -95,7 +96,7 @@ void BuildUserInfoPage(Wizard& w) {
   }
   int first = 0;
   for (const UserField& field : UserFields()) {
-    if (!(c.*field.shown)()) continue;
+    if (!c.Flag(field.shown)) continue;
     std::string label;
     if (field.edit == kIdECustomInfo) {
       label = w.macros.Expand(c.InfoCustomName()) + ":";
@@ -105,7 +106,7 @@ void BuildUserInfoPage(Wizard& w) {
       // The presets replace what was typed each time the page is shown.
       w.C(field.edit).SetText(GetRegisteredInfo(w.platform.system, w.platform.registry, user ? "user" : "company"));
     }
-    if ((c.*field.required)()) label += "*";
+    if (c.Flag(field.required)) label += "*";
     w.C(field.label).SetText(label);
     w.Show(field.label);
     w.Show(field.edit);
@@ -123,17 +124,27 @@ void BuildDestinationPage(Wizard& w) {
   ShowFreeSpace(w, DestinationFreeSpace(w));
 }
 
+// Appends a break and a text to the summary.
+void AddLine(std::string& summary, const char* lineBreak, const std::string& text) {
+  summary.append(lineBreak).append(text);
+}
+
 // The settings summary: destination, Start-menu folder, additional tasks.
 void BuildReadyPage(Wizard& w) {
-  std::string summary = w.Raw("Setup", 0) + "\r\n\t" + w.C(kIdEdit1).Text() + "\r\n";
-  if (!w.C(kIdCheckBox2).Checked()) summary += "\r\n" + w.Raw("Setup", 1) + "\r\n\t" + w.C(kIdComboBox1).Text();
+  std::string summary = w.Raw("Setup", 0);
+  AddLine(summary, "\r\n\t", w.C(kIdEdit1).Text());
+  summary += "\r\n";
+  if (!w.C(kIdCheckBox2).Checked()) {
+    AddLine(summary, "\r\n", w.Raw("Setup", 1));
+    AddLine(summary, "\r\n\t", w.C(kIdComboBox1).Text());
+  }
   const bool desktop = w.C(kIdCheckBox3).Checked(), quickLaunch = w.C(kIdCheckBox4).Checked(),
              association = w.C(kIdCheckBox5).Checked();
   if (desktop || quickLaunch || association) {
-    summary += "\r\n\r\n" + w.Raw("Setup", 2);
-    if (desktop) summary += "\r\n\t" + w.Expanded("ShortcutsFolder", 4);
-    if (quickLaunch) summary += "\r\n\t" + w.Expanded("ShortcutsFolder", 5);
-    if (association) summary += "\r\n\t" + w.C(kIdCheckBox5).Text();
+    AddLine(summary, "\r\n\r\n", w.Raw("Setup", 2));
+    if (desktop) AddLine(summary, "\r\n\t", w.Expanded("ShortcutsFolder", 4));
+    if (quickLaunch) AddLine(summary, "\r\n\t", w.Expanded("ShortcutsFolder", 5));
+    if (association) AddLine(summary, "\r\n\t", w.C(kIdCheckBox5).Text());
   }
   w.C(kIdMemo1).SetText(summary);
 }
@@ -157,19 +168,19 @@ void RunInstallPage(Wizard& w) {
 // A finish option: shown and checked as configured.
 struct FinishOption {
   unsigned char box;
-  bool (SetupConfig::*shown)() const;
-  bool (SetupConfig::*checked)() const;
+  SetupKey shown;
+  SetupKey checked;
 };
 constexpr FinishOption kFinishOptions[] = {
-    {kIdCheckLaunchFile, &SetupConfig::LaunchFile, &SetupConfig::LaunchFileChecked},
-    {kIdCheckViewReadme, &SetupConfig::ViewReadme, &SetupConfig::ViewReadmeChecked},
-    {kIdCheckCustomRun, &SetupConfig::CustomAction, &SetupConfig::CustomActionChecked},
+    {kIdCheckLaunchFile, SetupKey::LaunchFile, SetupKey::LaunchFileChecked},
+    {kIdCheckViewReadme, SetupKey::ViewReadme, SetupKey::ViewReadmeChecked},
+    {kIdCheckCustomRun, SetupKey::CustomAction, SetupKey::CustomActionChecked},
 };
 
 void BuildFinishPage(Wizard& w) {
   const SetupConfig& c = w.Config();
-  w.C(kIdLabel2).SetText(w.macros.Expand(w.Raw("SetupComplete", 1) + "<#><#>" +
-                                         w.Raw("SetupComplete", w.state.InstallErrors ? 2 : 3)));
+  w.C(kIdLabel2).SetText(w.macros.Expand(
+      Concat({w.Raw("SetupComplete", 1), "<#><#>", w.Raw("SetupComplete", w.state.InstallErrors ? 2 : 3)})));
   w.C(kIdCheckCustomRun).SetText(w.macros.Expand(c.CustomActionName()));
   w.Hide(kIdBtnBack);
   w.Hide(kIdBtnCancel);
@@ -186,8 +197,8 @@ void BuildFinishPage(Wizard& w) {
     restart.SetItemIndex(chosen < 0 ? 0 : chosen);
   }
   for (const FinishOption& option : kFinishOptions) {
-    w.C(option.box).SetVisible((c.*option.shown)());
-    w.C(option.box).SetChecked((c.*option.checked)());
+    w.C(option.box).SetVisible(c.Flag(option.shown));
+    w.C(option.box).SetChecked(c.Flag(option.checked));
   }
   // Without a finish page the window closes at once; the options still run.
   if (!w.state.PageEnabled[9]) NextClick(w);

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "actions/ActionFields.h"
 #include "actions/Commands.h"
 #include "app/ControlIds.h"
 #include "app/EarlierInstallation.h"
@@ -51,14 +52,11 @@ void ReadPageFlags(Wizard& w) {
   const SetupConfig& c = w.Config();
   bool* enabled = w.state.PageEnabled;
   enabled[1] = w.C(kIdComboLng).Items().size() > 1;
-  enabled[2] = c.DialogWelcome();
-  enabled[3] = c.DialogLicense();
-  enabled[4] = c.DialogReadme();
-  enabled[5] = c.DialogUserInfo();
-  enabled[6] = c.DialogDestinationFolder();
-  enabled[7] = c.DialogProgramGroup();
-  enabled[8] = c.DialogReady();
-  enabled[9] = c.DialogFinish();
+  // Pages 2 to 9 each have their switch, DialogWelcome to DialogFinish in
+  // page order.
+  static_assert(static_cast<int>(SetupKey::DialogFinish) - static_cast<int>(SetupKey::DialogWelcome) == 7);
+  for (int page = 2; page <= 9; ++page)
+    enabled[page] = c.Flag(static_cast<SetupKey>(static_cast<int>(SetupKey::DialogWelcome) + page - 2));
 }
 
 void Offer(Control& box) {
@@ -105,7 +103,7 @@ void RunStartup(Wizard& w) {
   UnpackPackage(w);
 
   w.config.emplace(p.profile, w.WorkPath(package_format::kSetupIni));
-  w.appTitle = w.macros.Resolve("<AppName>") + " " + w.macros.Resolve("<AppVersion>");
+  w.appTitle = Concat({w.macros.Resolve("<AppName>"), " ", w.macros.Resolve("<AppVersion>")});
   w.userVariables.clear();
   DiscoverLanguages(w);
 

@@ -4,6 +4,14 @@
 
 namespace qz {
 
+Wizard::~Wizard() = default;
+
+Control& Wizard::C(int controlId) { return controls.C(controlId); }
+
+void Wizard::Show(int controlId) { C(controlId).SetVisible(true); }
+
+void Wizard::Hide(int controlId) { C(controlId).SetVisible(false); }
+
 std::string Wizard::Raw(const char* section, int key) const {
   return language ? language->ReadString(section, key) : std::string();
 }

@@ -19,6 +19,7 @@ namespace qz {
 struct Wizard {
   Wizard(Platform& p, IFormControls& c, SetupState& s, TextMacros& m, IInstallRunner& i)
       : platform(p), controls(c), state(s), macros(m), installer(i) {}
+  ~Wizard();
 
   Platform& platform;
   IFormControls& controls;
@@ -37,7 +38,7 @@ struct Wizard {
   // What the program ends with when the window has closed.
   int exitCode = 1;
 
-  Control& C(int controlId) { return controls.C(controlId); }
+  Control& C(int controlId);
   const SetupConfig& Config() const { return *config; }
 
   // A text of the language file as it stands, and expanded.
@@ -48,8 +49,8 @@ struct Wizard {
   std::string Formatted(const char* section, int key, const std::string& argument) const;
   // Sets a control's text to a language text, expanded.
   void SetText(int controlId, const char* section, int key);
-  void Show(int controlId) { C(controlId).SetVisible(true); }
-  void Hide(int controlId) { C(controlId).SetVisible(false); }
+  void Show(int controlId);
+  void Hide(int controlId);
 
   std::string WorkPath(const std::string& name) const;
   WindowHandle Owner() { return platform.windows.FormHandle(); }

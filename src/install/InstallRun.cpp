@@ -14,10 +14,13 @@
 #include "install/FileCopy.h"
 #include "install/RecordHeader.h"
 #include "install/RunContext.h"
+#include "package/NumberText.h"
 #include "package/PathText.h"
 #include "platform/ScopedFile.h"
 
 namespace qz {
+
+EInstallStopped::~EInstallStopped() = default;
 
 namespace {
 
@@ -43,7 +46,7 @@ void MergeIntoRecord(UninstallRecord& record, const char* section, const std::ve
     bool listed = false;
     for (const std::string& p : present) listed = listed || p == line;
     if (listed) continue;
-    record.WriteText(section, std::to_string(next++), line);
+    record.WriteText(section, DecimalText(static_cast<std::int32_t>(next++)), line);
     present.push_back(line);
   }
 }

@@ -16,6 +16,7 @@ namespace qz {
 class EInstallStopped : public Error {
  public:
   using Error::Error;
+  ~EInstallStopped() override;
 };
 
 // What the install run works with; the wizard owns all of it.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "actions/ActionFields.h"
 #include "package/PathText.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"
@@ -14,7 +15,7 @@ std::string ShortenDisplayPath(const std::string& path) {
   std::string folder = ExtractFileDir(path);
   for (int up = 0; up < 2; ++up) folder = ExtractFileDir(folder);
   // A drive root keeps its "\", and only one stands before the "..".
-  return IncludeTrailingBackslash(folder) + "..\\" + ExtractFileName(path);
+  return Concat({IncludeTrailingBackslash(folder), "..\\", ExtractFileName(path)});
 }
 
 void FillProgramGroups(Platform& platform, TextMacros& macros, const SetupConfig& config, Control& comboBox1) {
@@ -24,7 +25,7 @@ void FillProgramGroups(Platform& platform, TextMacros& macros, const SetupConfig
   const std::string menu = macros.Resolve(config.AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>");
   for (const DirEntry& entry : platform.files.List(JoinPath({menu, "*.*"}))) {
     if (!(entry.attributes & file_attr::kDirectory) || entry.name == "." || entry.name == "..") continue;
-    comboBox1.AddItem(entry.name + "\\" + group);
+    comboBox1.AddItem(Concat({entry.name, "\\", group}));
   }
   comboBox1.SetItemIndex(0);
 }

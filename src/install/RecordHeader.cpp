@@ -1,7 +1,9 @@
 #include "install/RecordHeader.h"
 
+#include "actions/ActionFields.h"
 #include "app/ControlIds.h"
 #include "install/RunContext.h"
+#include "package/NumberText.h"
 
 namespace qz {
 
@@ -12,7 +14,7 @@ const char* Flag(bool value) { return value ? "1" : "0"; }
 // The language's texts of one program, expanded, under the same keys.
 void CopyTexts(const RunContext& run, const char* from, const char* to, int count) {
   for (int key = 0; key < count; ++key)
-    run.record.WriteText(to, std::to_string(key), run.macros.Expand(run.language.ReadString(from, key)));
+    run.record.WriteText(to, DecimalText(key), run.macros.Expand(run.language.ReadString(from, key)));
 }
 
 void General(const RunContext& run, const char* key, const std::string& value) {
@@ -21,7 +23,7 @@ void General(const RunContext& run, const char* key, const std::string& value) {
 
 std::string Expanded(const RunContext& run, SetupKey key) { return run.macros.Expand(run.config.Text(key)); }
 
-std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + DecimalText(number); }
 
 // Writes the values of one registry key in order; after the first failure
 // it writes nothing more.
@@ -55,8 +57,8 @@ void WriteRecordHeader(const RunContext& run, const std::string& installDir) {
   if (!config.MainExecutable().empty()) General(run, "MainExecutable", Expanded(run, SetupKey::MainExecutable));
   General(run, "InstallDir", installDir);
   General(run, "ProgramGroupDir",
-          run.macros.Resolve(config.AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>") + "\\" +
-              run.controls.C(kIdComboBox1).Text());
+          Concat({run.macros.Resolve(config.AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>"), "\\",
+                  run.controls.C(kIdComboBox1).Text()}));
   if (run.state.UninstallEnabled) {
     General(run, "UninstallURL", config.VisitUninstallPage() ? Expanded(run, SetupKey::UninstallURL) : std::string());
     General(run, "UninstallForce", Flag(config.UninstallForce()));
@@ -70,7 +72,7 @@ void RegisterUninstallEntry(const RunContext& run, const std::string& installDir
   const std::string appName = macros.Resolve("<AppName>");
   const std::string version = macros.Resolve("<AppVersion>");
   EntryWriter entry(run.platform.registry, kUninstallKeyBase + appName);
-  entry.Text("DisplayName", appName + " " + version);
+  entry.Text("DisplayName", Concat({appName, " ", version}));
   entry.Text("DisplayVersion", version);
   const std::string mainExecutable = run.record.ReadString("General", "MainExecutable", "");
   if (!mainExecutable.empty()) entry.Text("DisplayIcon", mainExecutable);
@@ -79,7 +81,7 @@ void RegisterUninstallEntry(const RunContext& run, const std::string& installDir
   const std::int32_t filesSize = run.config.FilesSize();
   entry.Value("EstimatedSize", DwordValue(filesSize > 0 ? static_cast<std::uint32_t>(filesSize / 1024) : 0));
   const CalendarDate today = run.platform.system.LocalDate();
-  entry.Text("InstallDate", std::to_string(today.year) + TwoDigits(today.month) + TwoDigits(today.day));
+  entry.Text("InstallDate", DecimalText(today.year) + TwoDigits(today.month) + TwoDigits(today.day));
   entry.Text("HelpLink", macros.Expand(macros.Resolve("<SupportLink>")));
   entry.Text("Publisher", macros.Resolve("<CompanyName>"));
   entry.Text("UninstallString", macros.Expand("<InstallDir>\\Uninstall.exe"));

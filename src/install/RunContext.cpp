@@ -1,5 +1,6 @@
 #include "install/RunContext.h"
 
+#include "actions/ActionFields.h"
 #include "app/ControlIds.h"
 
 namespace qz {
@@ -13,7 +14,7 @@ std::string RunContext::Message(int key, const std::string& argument) const {
   try {
     return FormatMessage(text, argument);
   } catch (const Error&) {
-    return ReplaceAllNoCase(text, "<#>", "\r\n") + "\r\n" + argument;
+    return Concat({ReplaceAllNoCase(text, "<#>", "\r\n"), "\r\n", argument});
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "package/NumberText.h"
+
 namespace qz {
 
 std::string UninstallRecord::OneLine(const std::string& text) {
@@ -26,7 +28,7 @@ void UninstallRecord::AppendRecordEntry(const std::string& section, const std::s
   const std::vector<std::string> keys = ReadSection(section);
   for (const std::string& key : keys)
     if (ReadString(section, key, "") == line) return;
-  WriteString(section, std::to_string(keys.size()), line);
+  WriteString(section, DecimalText(static_cast<std::int32_t>(keys.size())), line);
 }
 
 }  // namespace qz

@@ -1,6 +1,5 @@
 #include "package/CabReader.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +9,8 @@
 #include "platform/Shell.h"
 
 namespace qz {
+
+ESTCabinet::~ESTCabinet() = default;
 
 namespace {
 
@@ -34,10 +35,14 @@ std::string Hex4(std::int32_t value) {
 
 std::string Str(const char* text) { return text ? std::string(text) : std::string(); }
 
-std::string ToLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+// The library's text as a view; a null one is empty.
+std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+
+// Whether the list holds the text, compared without regard to case.
+bool ContainsText(const std::vector<std::string>& list, std::string_view text) {
+  for (const std::string& item : list)
+    if (SameText(item, text)) return true;
+  return false;
 }
 
 }  // namespace
@@ -78,9 +83,9 @@ std::string FciErrorText(std::int32_t code) {
 std::string ESTCabinet::BuildMessage(std::int32_t errorCode, std::int32_t errorType, bool errorFlag,
                                      bool compression, const std::string& systemText) {
   if (!errorFlag) return compression ? "FCI error" : "FDI error";
-  std::string text = (compression ? FciErrorText(errorCode) : FdiErrorText(errorCode)) + " [0x" +
-                     Hex4(errorCode) + "]";
-  if (errorType != 0) text += ".\r\n" + systemText + " [0x" + Hex4(errorType) + "].";
+  std::string text = compression ? FciErrorText(errorCode) : FdiErrorText(errorCode);
+  text.append(" [0x").append(Hex4(errorCode)).append("]");
+  if (errorType != 0) text.append(".\r\n").append(systemText).append(" [0x").append(Hex4(errorType)).append("].");
   return text;
 }
 
@@ -146,8 +151,8 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
   // cabinet is passed over once.
   std::vector<std::string> passed;
   std::string current = cabinetFileName_;
-  while (!current.empty() && std::find(passed.begin(), passed.end(), ToLower(current)) == passed.end()) {
-    passed.push_back(ToLower(current));
+  while (!current.empty() && !ContainsText(passed, current)) {
+    passed.push_back(current);
     nextCabinetName_.clear();
     continuationCabinet_.clear();
     continuationFlag_ = false;
@@ -165,7 +170,7 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
   }
 }
 
-int TSTCabReader::FindOpenSource(const std::string& name) const {
+int TSTCabReader::FindOpenSource(std::string_view name) const {
   for (std::size_t i = 0; i < openSourceNames_.size(); ++i)
     if (SameText(openSourceNames_[i], name)) return static_cast<int>(i);
   return -1;
@@ -189,14 +194,14 @@ std::intptr_t TSTCabReader::Notify(FdiNotificationType type, FdiNotification& n)
 
 std::intptr_t TSTCabReader::CabinetInfo(FdiNotification& n) {
   const std::string next = Str(n.psz1);
-  nextCabinetName_ = next.empty() ? std::string() : JoinPath({Str(n.psz3), next});
+  nextCabinetName_ = next.empty() ? std::string() : JoinPath({View(n.psz3), next});
   bool abort = false;
   if (OnCabinetInfo) OnCabinetInfo(*this, next, Str(n.psz2), Str(n.psz3), n.setID, n.iCabinet, abort);
   return abort ? -1 : 0;
 }
 
 std::intptr_t TSTCabReader::PartialFile(FdiNotification& n) {
-  const int at = FindOpenSource(Str(n.psz1));
+  const int at = FindOpenSource(View(n.psz1));
   const std::string destination = at >= 0 ? openDestinationNames_[at] : std::string();
   bool abort = false;
   if (OnCopyPartialFile) OnCopyPartialFile(*this, Str(n.psz1), Str(n.psz2), Str(n.psz3), destination, abort);
@@ -272,7 +277,7 @@ std::intptr_t TSTCabReader::NextCabinet(FdiNotification& n) {
   } else {
     result = n.fdie != 0 ? -1 : 0;
   }
-  continuationCabinet_ = JoinPath({Str(n.psz3), Str(n.psz1)});
+  continuationCabinet_ = JoinPath({View(n.psz3), View(n.psz1)});
   continuationFlag_ = true;
   return result;
 }

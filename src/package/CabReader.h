@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/CabinetLibrary.h"
@@ -19,6 +20,7 @@ class ESTCabinet : public Error {
   // is set and errorType is not 0).
   ESTCabinet(std::int32_t errorCode, std::int32_t errorType, bool errorFlag, bool compression,
              const std::string& systemText);
+  ~ESTCabinet() override;
   std::int32_t ErrorCode() const { return errorCode_; }
   std::int32_t ErrorType() const { return errorType_; }
   bool ErrorFlag() const { return errorFlag_; }
@@ -94,7 +96,7 @@ class TSTCabReader : private IFdiNotifySink {
                                std::uint16_t attributes);
   FdiContext Context();
   [[noreturn]] void RaiseCabinetError();
-  int FindOpenSource(const std::string& name) const;
+  int FindOpenSource(std::string_view name) const;
 
   IFileSystem& files_;
   ICabinetLibrary& library_;

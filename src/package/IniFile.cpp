@@ -12,7 +12,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
 }
 
 std::string IniFile::ReadString(std::string_view section, int key) const {
-  return ReadString(section, std::to_string(key), {});
+  return ReadString(section, DecimalText(key), {});
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const {

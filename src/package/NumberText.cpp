@@ -45,4 +45,17 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+std::string DecimalText(std::int32_t value) {
+  char digits[12];
+  char* first = digits + sizeof digits;
+  auto magnitude = static_cast<std::uint32_t>(value);
+  if (value < 0) magnitude = 0u - magnitude;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) *--first = '-';
+  return std::string(first, digits + sizeof digits);
+}
+
 }  // namespace qz

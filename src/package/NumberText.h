@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qz {
@@ -11,5 +12,9 @@ namespace qz {
 // Used for the package's size field and trailer and for integer values of
 // the configuration, and by qzpack to know what the stub would accept.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
+
+// The program's one integer-to-string conversion: decimal, "-" before a
+// negative number.
+std::string DecimalText(std::int32_t value);
 
 }  // namespace qz

@@ -13,6 +13,7 @@ class WorkFolder;
 class EPackage : public Error {
  public:
   using Error::Error;
+  ~EPackage() override;
 };
 
 // Finds the size field in the opened program file (at the first-guess

@@ -2,10 +2,13 @@
 
 #include "app/ControlIds.h"
 #include "package/IniFile.h"
+#include "package/NumberText.h"
 #include "package/PathText.h"
 #include "package/SetupConfig.h"
 
 namespace qz {
+
+EFormatError::~EFormatError() = default;
 
 namespace {
 
@@ -269,7 +272,7 @@ std::string TextMacros::Value(int sourceNumber, int number, const char* name) {
       return language ? language->ReadString("Info", name, "") : std::string();
     }
     case Source::WorkFolder: return state_.WorkFolderPath();
-    case Source::SystemLanguage: return std::to_string(system.SystemDefaultLangId());
+    case Source::SystemLanguage: return DecimalText(system.SystemDefaultLangId());
   }
   return {};
 }

@@ -29,6 +29,7 @@ class IMacroState {
 class EFormatError : public Error {
  public:
   using Error::Error;
+  ~EFormatError() override;
 };
 
 // The longest text that an expansion or a formatted message yields: what

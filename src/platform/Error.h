@@ -9,8 +9,11 @@ namespace qz {
 // bring a second string implementation into the program).
 class Error : public std::exception {
  public:
-  explicit Error(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
+  explicit Error(std::string message);
+  // A fixed text: no string is built where the error is thrown.
+  explicit Error(const char* message);
+  ~Error() override;
+  const char* what() const noexcept override;
 
  private:
   std::string message_;

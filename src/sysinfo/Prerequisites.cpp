@@ -6,6 +6,7 @@
 
 #include "actions/Launch.h"
 #include "package/IniFile.h"
+#include "package/NumberText.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"
 #include "platform/Platform.h"
@@ -66,7 +67,7 @@ constexpr RuntimeCheck kRuntimeChecks[] = {
 
 // A code outside its table has no name; the message shows its number.
 std::string VersionName(const RuntimeCheck& check, std::int32_t code) {
-  return code >= 0 && code < check.nameCount ? check.names[code] : std::to_string(code);
+  return code >= 0 && code < check.nameCount ? check.names[code] : DecimalText(code);
 }
 
 // The families the package allows, "XP/Server 2003/Vista/7" say.

@@ -12,6 +12,10 @@
 
 namespace qz {
 
+EWow64::EWow64() : Error("Bad process handle") {}
+
+EWow64::~EWow64() = default;
+
 namespace {
 
 constexpr std::uint32_t kPlatformWindows9x = 1;

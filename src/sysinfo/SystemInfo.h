@@ -43,7 +43,8 @@ inline constexpr const char* kInternetAgent = "Setup";
 // Raised by TOSInfo::IsWow64 when the system cannot answer.
 class EWow64 : public Error {
  public:
-  EWow64() : Error("Bad process handle") {}
+  EWow64();
+  ~EWow64() override;
 };
 
 class TOSInfo {

@@ -40,6 +40,16 @@ TEST(ParseInt32, AcceptsWhatTheSizeFieldAndTheConfigurationUse) {
   EXPECT_EQ(ParseInt32(std::string_view("12\0\0\0\0\0\0\0\0", 10)), std::nullopt);
 }
 
+TEST(DecimalText, WritesEveryInt32) {
+  struct Case {
+    std::int32_t value;
+    const char* text;
+  } cases[] = {
+      {0, "0"}, {7, "7"}, {1033, "1033"}, {-1, "-1"}, {2147483647, "2147483647"}, {INT32_MIN, "-2147483648"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecimalText(c.value), c.text) << c.value;
+}
+
 TEST(SplitFields, SplitsAtTheSeparatorAndLosesOnlyAnEmptyLastField) {
   using V = std::vector<std::string>;
   struct Case {
