@@ -35,6 +35,8 @@ struct Win32Platform {
   Win32ShellLinks links;
   Win32Registration registration;
 
+  Win32Platform() { pump.Attach(windows); }
+
   Platform Services() {
     return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
                     profile, registry, system, processes, security, internet, versions,

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32System.h"
 
 #include "platform/win32/WinApi.h"
+#include "platform/win32/Win32Windows.h"
 #include <shellapi.h>
 #include <cstdlib>
 
@@ -69,6 +70,7 @@ void Win32MessagePump::ProcessMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
+    if (windows_ && windows_->TakeKey(&message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

@@ -27,9 +27,12 @@ class Win32MessagePump : public IMessagePump {
   void ProcessMessages() override;
   void Sleep(unsigned milliseconds) override;
   void KeepAlive() override;
+  // The window system whose form takes its keys from the messages pumped.
+  void Attach(class Win32WindowSystem& windows) { windows_ = &windows; }
 
  private:
   unsigned lastPump_ = 0;
+  Win32WindowSystem* windows_ = nullptr;
 };
 
 class Win32Shell : public IShell {

@@ -499,12 +499,16 @@ void Win32WindowSystem::RunForm(IFormEvents& form, const FormDesign& design) {
   for (;;) {
     if (state_->idle && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) state_->idle->Idle();
     if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
-    if (OfferKeyToForm(*state_, message)) continue;
-    if (IsWindow(state_->window) && IsDialogMessageA(state_->window, &message)) continue;
+    if (TakeKey(&message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
   state_->window = nullptr;
+}
+
+bool Win32WindowSystem::TakeKey(void* message) {
+  MSG& m = *static_cast<MSG*>(message);
+  return OfferKeyToForm(*state_, m) || (IsWindow(state_->window) && IsDialogMessageA(state_->window, &m));
 }
 
 void Win32WindowSystem::CloseForm() {

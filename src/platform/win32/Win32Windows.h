@@ -24,6 +24,12 @@ class Win32WindowSystem : public IWindowSystem {
   void Repaint(WindowHandle window) override;
   bool ThemesActive() override;
 
+  // Gives a waiting message to the form's keyboard handling (Enter, Escape,
+  // Tab, Alt and the underlined letter) before it is dispatched; true when
+  // the form took it. Every loop that handles the program's messages asks
+  // it, so that the keys also work while a long operation pumps.
+  bool TakeKey(void* message);
+
   // Used by the window procedure.
   struct State;
 

@@ -220,8 +220,9 @@ install_retry_ignore() {
   expect_eq "work folders left" "$(work_folders)" ""
 }
 
-# Cancel while a large file's cabinet is copied: the process ends with exit
-# code 2, the work folder is gone and the record in the folder is unchanged.
+# install_cancel HOW: Cancel (HOW "click") or Escape (HOW "escape") while a
+# large file's cabinet is copied: the process ends with exit code 2, the
+# work folder is gone and the record in the folder is unchanged.
 install_cancel() {
   install_project cancel 'Uninstall=1\r\nDialogReady=1\r\nDialogFinish=1\r\n' \
     '0=<InstallDir>\small.txt?files/small.txt?Overwrite?Yes\r\n1=<InstallDir>\large.bin?files/large.bin?Overwrite?Yes\r\n'
@@ -238,7 +239,9 @@ install_cancel() {
   printf '[Files]\r\n0=earlier\r\n' >"$dir/Uninstall.ini"
 
   e2e_start
-  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' 'click BtnCancel' \
+  local cancel='click BtnCancel'
+  [ "$1" = escape ] && cancel='key Escape'
+  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' "$cancel" \
         'wait-msgbox 30000' 'click IDYES' 'wait-no-window TForm1 30000'
   expect_exit 2
   expect_eq "work folders left" "$(work_folders)" ""
@@ -310,7 +313,8 @@ install_finish() {
 e2e_scenario install-silent-files install_silent_files
 e2e_scenario install-modes install_modes
 e2e_scenario install-retry-ignore install_retry_ignore
-e2e_scenario install-cancel install_cancel
+e2e_scenario install-cancel install_cancel click
+e2e_scenario install-cancel-escape install_cancel escape
 e2e_scenario install-merge install_merge
 e2e_scenario install-finish install_finish clean
 e2e_scenario install-finish-errors install_finish errors
