@@ -36,17 +36,15 @@ constexpr const char* kSqlCompactNames[] = {"3.5", "3.5 SP1", "3.5 SP2", "4.0"};
 constexpr const char* kSqlExpressNames[] = {"2005",     "2005 SP1", "2005 SP2", "2005 SP3",
                                             "2005 SP4", "2008",     "2008 SP1", "2008 R2"};
 
-// One runtime the package may require: its [Setup] keys with their
-// defaults (the same as SetupConfig's), its detector, its message. The
-// checks read their keys by name through one call site each, rather than
-// through SetupConfig's accessors, to keep the program small. A runtime
-// detected as a code (an index into `names`) fails below the required
-// code; one detected as a version text fails below the required text.
+// One runtime the package may require: its [Setup] keys (their defaults
+// come from the one table of SetupConfig), its detector, its message. A
+// runtime detected as a code (an index into `names`) fails below the
+// required code; one detected as a version text fails below the required
+// text.
 struct RuntimeCheck {
-  const char* switchKey;
-  const char* versionKey;
-  const char* versionDefault;  // a text version's default; codes default to 0
-  const char* linkKey;
+  SetupKey switchKey;
+  SetupKey versionKey;
+  SetupKey linkKey;
   std::int32_t (*detectCode)(IRegistry&);
   std::string (*detectText)(IRegistry&);
   const char* const* names;
@@ -54,14 +52,14 @@ struct RuntimeCheck {
   std::uint8_t message;
 };
 constexpr RuntimeCheck kRuntimeChecks[] = {
-    {"dotNET", "dotNETVersion", nullptr, "LinkDN", GetDotNetVersion, nullptr,  //
+    {SetupKey::dotNET, SetupKey::dotNETVersion, SetupKey::LinkDN, GetDotNetVersion, nullptr,  //
      kDotNetNames, std::size(kDotNetNames), 7},
-    {"IE", "IEVersion", "3.0", "LinkIE", nullptr, GetIEVersion, nullptr, 0, 8},
-    {"AR", "ARVersion", "5.0", "LinkAR", nullptr, GetAcrobatReaderVersion, nullptr, 0, 9},
-    {"Java", "JavaVersion", "1.2", "LinkJR", nullptr, GetJavaVersion, nullptr, 0, 10},
-    {"SQL", "SQLVersion", nullptr, "LinkSQL", GetSqlCompactVersion, nullptr,  //
+    {SetupKey::IE, SetupKey::IEVersion, SetupKey::LinkIE, nullptr, GetIEVersion, nullptr, 0, 8},
+    {SetupKey::AR, SetupKey::ARVersion, SetupKey::LinkAR, nullptr, GetAcrobatReaderVersion, nullptr, 0, 9},
+    {SetupKey::Java, SetupKey::JavaVersion, SetupKey::LinkJR, nullptr, GetJavaVersion, nullptr, 0, 10},
+    {SetupKey::SQL, SetupKey::SQLVersion, SetupKey::LinkSQL, GetSqlCompactVersion, nullptr,  //
      kSqlCompactNames, std::size(kSqlCompactNames), 24},
-    {"SQLE", "SQLEVersion", nullptr, "LinkSQLE", GetSqlExpressVersion, nullptr,  //
+    {SetupKey::SQLE, SetupKey::SQLEVersion, SetupKey::LinkSQLE, GetSqlExpressVersion, nullptr,  //
      kSqlExpressNames, std::size(kSqlExpressNames), 26},
 };
 
@@ -96,24 +94,24 @@ class PrerequisiteRound {
       : parts_(parts), os_(parts.platform), config_(parts.config) {}
 
   Round Run() {
-    if (Switch("x64") && !TOSInfo::IsWow64(os_.processes)) return Fatal(message::kNeeds64Bit);
+    if (config_.x64() && !TOSInfo::IsWow64(os_.processes)) return Fatal(message::kNeeds64Bit);
     if (!config_.WindowsFamilyAllowed(GetOSName(os_.system, os_.processes)))
       return Fatal(message::kNeedsWindows, AllowedFamilies(config_));
-    if (Switch("Admin") && !IsAdmin(os_.system, os_.security)) return Fatal(message::kNeedsAdmin);
-    if (Switch("Internet") && !IsInternetConnected(os_.internet)) return Fatal(message::kNeedsInternet);
-    if (Switch("CloseApp") && IsProcessRunning(os_.system, os_.processes, Setting("CloseAppFile"))) {
-      const int answer = Ask(message::kCloseApplication, Setting("CloseAppText"), kRetryCancel);
+    if (config_.Admin() && !IsAdmin(os_.system, os_.security)) return Fatal(message::kNeedsAdmin);
+    if (config_.Internet() && !IsInternetConnected(os_.internet)) return Fatal(message::kNeedsInternet);
+    if (config_.CloseApp() && IsProcessRunning(os_.system, os_.processes, Setting(SetupKey::CloseAppFile))) {
+      const int answer = Ask(message::kCloseApplication, Setting(SetupKey::CloseAppText), kRetryCancel);
       return answer == mb::kIdRetry ? Round::Again : Round::End;
     }
     for (const RuntimeCheck& check : kRuntimeChecks) {
-      if (!Switch(check.switchKey)) continue;
+      if (!config_.Flag(check.switchKey)) continue;
       std::string required;
       if (check.detectCode) {
-        const std::int32_t code = config_.ReadInteger("Setup", check.versionKey, 0);
+        const std::int32_t code = config_.Number(check.versionKey);
         if (check.detectCode(os_.registry) >= code) continue;
         required = VersionName(check, code);
       } else {
-        required = config_.ReadString("Setup", check.versionKey, check.versionDefault);
+        required = config_.Text(check.versionKey);
         if (RuntimeVersionAtLeast(check.detectText(os_.registry), required)) continue;
       }
       return Offer(check.message, required, check.linkKey);
@@ -122,9 +120,8 @@ class PrerequisiteRound {
   }
 
  private:
-  bool Switch(const char* key) { return config_.ReadBool("Setup", key, false); }
-  // A text setting, expanded; "" when missing.
-  std::string Setting(const char* key) { return parts_.macros.Expand(config_.ReadString("Setup", key, "")); }
+  // A text setting, expanded.
+  std::string Setting(SetupKey key) { return parts_.macros.Expand(config_.Text(key)); }
 
   int Ask(int number, std::string_view argument, unsigned buttons) {
     const std::string text = parts_.language.ReadString("Messages", number);
@@ -138,7 +135,7 @@ class PrerequisiteRound {
 
   // The runtime is missing: Yes opens its link; a local installer that was
   // run and waited for sends the checks round again, anything else ends.
-  Round Offer(int number, const std::string& argument, const char* linkKey) {
+  Round Offer(int number, const std::string& argument, SetupKey linkKey) {
     if (Ask(number, argument, mb::kYesNo) != mb::kIdYes) return Round::End;
     const std::string link = Setting(linkKey);
     // Nothing to open: the shell would be handed an empty name.
