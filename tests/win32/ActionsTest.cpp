@@ -10,6 +10,7 @@
 #include "../e2e/helpers/TypeLibraryWriter.h"
 #include "ActionSupport.h"
 #include "TestSupport.h"
+#include "support/HeldControls.h"
 #include "actions/Associations.h"
 #include "actions/Commands.h"
 #include "actions/Environment.h"
@@ -25,42 +26,6 @@
 namespace {
 
 using namespace qzt;
-
-// A wizard control kept in memory: the actions read check boxes and the
-// list of [Registry] keys, and write the status and file lines.
-class HeldControl : public qz::Control {
- public:
-  HeldControl() : Control(qz::ControlDesign{}, nullptr) {}
-  std::string Text() const override { return text; }
-  void SetText(const std::string& t) override { text = t; }
-  bool Visible() const override { return visible; }
-  void SetVisible(bool v) override { visible = v; }
-  bool Enabled() const override { return true; }
-  void SetEnabled(bool) override {}
-  bool Checked() const override { return checked; }
-  void SetChecked(bool c) override { checked = c; }
-  std::vector<std::string> Items() const override { return items; }
-  void ClearItems() override { items.clear(); }
-  void AddItem(const std::string& item) override { items.push_back(item); }
-  int ItemIndex() const override { return -1; }
-  void SetItemIndex(int) override {}
-  bool LoadPicture(const std::string&) override { return false; }
-  int Position() const override { return 0; }
-  void SetPosition(int) override {}
-  void SetFocus() override {}
-  std::string text;
-  bool visible = false, checked = false;
-  std::vector<std::string> items;
-};
-
-struct HeldControls : qz::IFormControls {
-  std::map<int, std::unique_ptr<HeldControl>> controls;
-  qz::Control& C(int id) override {
-    auto& c = controls[id];
-    if (!c) c = std::make_unique<HeldControl>();
-    return *c;
-  }
-};
 
 struct RecordingDialogs : qz::IDialogs {
   std::vector<std::string> shown;

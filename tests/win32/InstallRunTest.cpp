@@ -9,40 +9,12 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "support/HeldControls.h"
 #include "app/ControlIds.h"
-#include "app/FormLayout.h"
 #include "install/InstallRun.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
-
-class PlainControl : public qz::Control {
- public:
-  using Control::Control;
-  std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override { text_ = text; }
-  bool Visible() const override { return true; }
-  void SetVisible(bool) override {}
-  bool Enabled() const override { return true; }
-  void SetEnabled(bool) override {}
-  bool Checked() const override { return checked_; }
-  void SetChecked(bool checked) override { checked_ = checked; }
-  std::vector<std::string> Items() const override { return items_; }
-  void ClearItems() override { items_.clear(); }
-  void AddItem(const std::string& item) override { items_.push_back(item); }
-  int ItemIndex() const override { return -1; }
-  void SetItemIndex(int) override {}
-  bool LoadPicture(const std::string&) override { return true; }
-  int Position() const override { return position_; }
-  void SetPosition(int position) override { position_ = position; }
-  void SetFocus() override {}
-
- private:
-  std::string text_;
-  bool checked_ = false;
-  std::vector<std::string> items_;
-  int position_ = 0;
-};
 
 // The running program is the package this test wrote.
 class PackageProcess : public qz::Win32Process {
@@ -56,12 +28,10 @@ std::string Digits(std::size_t value) {
   return std::string(10 - text.size(), '0') + text;
 }
 
-class InstallRunWin32 : public qzt::SandboxTest, public qz::IFormControls, public qz::IMacroState {
+class InstallRunWin32 : public qzt::SandboxTest, public qz::IMacroState {
  protected:
   void SetUp() override {
     SandboxTest::SetUp();
-    for (const qz::ControlLayout& layout : qz::WizardFormLayout())
-      controls_[layout.design.id] = std::make_unique<PlainControl>(layout.design, nullptr);
     work_ = Folder("work");
     installDir_ = Path("inst\\Demo");
     C(qz::kIdEdit1).SetText(installDir_);
@@ -93,15 +63,15 @@ class InstallRunWin32 : public qzt::SandboxTest, public qz::IFormControls, publi
 
   bool Run() {
     try {
-      qz::RunInstall(qz::InstallRunParts{services_, macros_, config_, language_, state_, *this, work_});
+      qz::RunInstall(qz::InstallRunParts{services_, macros_, config_, language_, state_, controls_, work_});
       return true;
     } catch (const qz::EInstallStopped&) {
       return false;
     }
   }
 
-  qz::Control& C(int id) override { return *controls_.at(id); }
-  std::string ControlText(int id) override { return controls_.at(id)->Text(); }
+  qz::Control& C(int id) { return controls_.C(id); }
+  std::string ControlText(int id) override { return controls_.C(id).Text(); }
   const qz::SetupConfig* Config() override { return &config_; }
   const qz::IniFile* Language() override { return &language_; }
   const std::vector<std::string>& UserVariables() override { return variables_; }
@@ -121,7 +91,7 @@ class InstallRunWin32 : public qzt::SandboxTest, public qz::IFormControls, publi
   qz::TextMacros macros_{services_, *this};
   qz::SetupState state_;
   std::vector<std::string> variables_;
-  std::map<int, std::unique_ptr<PlainControl>> controls_;
+  qzt::HeldControls controls_;
 };
 
 TEST_F(InstallRunWin32, InstallsRecordsAndRegistersThroughTheSystem) {

@@ -21,44 +21,13 @@
 #include "install/RunContext.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Platform.h"
+#include "support/HeldControls.h"
 
 namespace {
 
 using namespace qz;
 
-class HeldControl : public Control {
- public:
-  HeldControl() : Control(ControlDesign{}, nullptr) {}
-  std::string Text() const override { return text; }
-  void SetText(const std::string& t) override { text = t; }
-  bool Visible() const override { return visible; }
-  void SetVisible(bool v) override { visible = v; }
-  bool Enabled() const override { return true; }
-  void SetEnabled(bool) override {}
-  bool Checked() const override { return checked; }
-  void SetChecked(bool c) override { checked = c; }
-  std::vector<std::string> Items() const override { return items; }
-  void ClearItems() override { items.clear(); }
-  void AddItem(const std::string& item) override { items.push_back(item); }
-  int ItemIndex() const override { return -1; }
-  void SetItemIndex(int) override {}
-  bool LoadPicture(const std::string&) override { return false; }
-  int Position() const override { return 0; }
-  void SetPosition(int) override {}
-  void SetFocus() override {}
-  std::string text;
-  bool visible = false, checked = false;
-  std::vector<std::string> items;
-};
-
-struct HeldControls : IFormControls {
-  std::map<int, std::unique_ptr<HeldControl>> controls;
-  Control& C(int id) override {
-    auto& c = controls[id];
-    if (!c) c = std::make_unique<HeldControl>();
-    return *c;
-  }
-};
+using qzt::HeldControls;
 
 struct State : IMacroState {
   HeldControls* controls = nullptr;
