@@ -113,7 +113,9 @@ TEST_F(Win32RegistrationTest, FontsAreAddedAndTheChangeBroadcast) {
 
 // A top-level window whose thread does not take its messages cannot hold
 // up a broadcast for good.
-TEST_F(Win32RegistrationTest, BroadcastsGiveUpOnAWindowThatDoesNotAnswer) {
+class Win32RegistrationDisplayTest : public Win32RegistrationTest {};
+
+TEST_F(Win32RegistrationDisplayTest, BroadcastsGiveUpOnAWindowThatDoesNotAnswer) {
   HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::thread hung([&] {
@@ -127,6 +129,7 @@ TEST_F(Win32RegistrationTest, BroadcastsGiveUpOnAWindowThatDoesNotAnswer) {
   if (!FindWindowA("STATIC", "qz hung window")) {
     SetEvent(release);
     hung.join();
+    if (Config().display) FAIL() << "no window can be made although the run was given a display";
     GTEST_SKIP() << "no window can be made here (the test run has no display)";
   }
   bool done = false;

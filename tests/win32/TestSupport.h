@@ -17,6 +17,7 @@ struct TestConfig {
   std::string exePath;   // this test program
   std::string fixtures;  // the cabinets made by make-fixtures.sh
   std::string corpus;    // the public cabinet corpus; empty when not found
+  bool display = false;  // --display: the run has a display, so windows can be made
 };
 TestConfig& Config();
 

@@ -1,10 +1,12 @@
 // The Win32 test program. Run under Wine by scripts/test-win32.
 //
-//   qzwin32test.exe [--fixtures=DIR] [--corpus=DIR] [gtest options]
+//   qzwin32test.exe [--fixtures=DIR] [--corpus=DIR] [--display] [gtest options]
 //
 // --fixtures defaults to the "fixtures" folder beside the program, --corpus
 // to QZ_CAB_CORPUS, else to the corpus beside the source tree it was built
-// from. A missing corpus skips the tests that need it.
+// from. A missing corpus skips the tests that need it. The tests of the
+// suites named *DisplayTest make windows; they need a display, and with
+// --display a run without one fails them instead of skipping them.
 //
 // Child mode, used by the library-loading tests (they need a process that
 // has not bound cabinet.dll yet):
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg.rfind("--fixtures=", 0) == 0) config.fixtures = arg.substr(11);
     else if (arg.rfind("--corpus=", 0) == 0) corpus = arg.substr(9);
+    else if (arg == "--display") config.display = true;
     else {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
