@@ -161,4 +161,16 @@ inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& fo
   EXPECT_TRUE(files.RemoveDirectory(sub));
 }
 
+// Free space, as the destination page asks for it: by the root of the
+// first letter of the path typed, whatever that letter is. `drive` exists,
+// `missing` is no drive.
+inline void FreeSpaceBehavesAsWindows(IFileSystem& files, char drive, char missing) {
+  const char lower = static_cast<char>(drive - 'A' + 'a');
+  EXPECT_GT(files.FreeBytes(std::string(1, drive) + ":\\"), 0);
+  EXPECT_GT(files.FreeBytes(std::string(1, lower) + ":\\"), 0);
+  EXPECT_EQ(files.FreeBytes(std::string(1, missing) + ":\\"), 0);
+  // A path that starts with no letter: a share, a relative path, a blank.
+  for (const char* root : {"\\:\\", "1:\\", " :\\", ".:\\"}) EXPECT_EQ(files.FreeBytes(root), 0) << root;
+}
+
 }  // namespace qz::contract

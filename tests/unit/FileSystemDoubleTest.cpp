@@ -12,5 +12,11 @@ TEST(FileSystemDouble, BehavesAsWindows) {
   contract::FileSystemBehavesAsWindows(files, "C:\\Contract", contract::Side::Windows);
 }
 
+TEST(FileSystemDouble, FreeSpaceAsWindows) {
+  test::MemoryFileSystem files;
+  files.freeBytes['C'] = 5'000'000'000;
+  contract::FreeSpaceBehavesAsWindows(files, 'C', 'Q');
+}
+
 }  // namespace
 }  // namespace qz

@@ -199,6 +199,19 @@ TEST(SystemInfoWin32, RegisteredOwnerAsTheSystemKeepsIt) {
 
 // ---- System queries ---------------------------------------------------------
 
+// The separator the destination page shows sizes with is the one the user
+// chose; a separator of more than one character gives its first.
+TEST(SystemQueriesWin32, DecimalSeparatorIsTheUsersChoice) {
+  qz::Win32SystemQueries system;
+  char original[8] = {};
+  ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original, sizeof original), 0);
+  for (const auto& [chosen, expected] : {std::pair{",", ','}, {".", '.'}, {"'", '\''}, {",.", ','}}) {
+    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, chosen)) << chosen;
+    EXPECT_EQ(system.DecimalSeparator(), expected) << chosen;
+  }
+  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original);
+}
+
 TEST(SystemQueriesWin32, FoldersAreRealFolders) {
   qz::Win32SystemQueries system;
   const std::string windows = system.WindowsFolder(), systemFolder = system.SystemFolder(), temp = system.TempPath();
