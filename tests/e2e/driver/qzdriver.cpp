@@ -280,7 +280,8 @@ KeyChord ParseKey(const std::string& text) {
     const char* name;
     WORD key;
   } kKeys[] = {{"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
-               {"Down", VK_DOWN},    {"Up", VK_UP}};
+               {"Down", VK_DOWN},    {"Up", VK_UP},      {"Left", VK_LEFT}, {"Right", VK_RIGHT},
+               {"Home", VK_HOME},    {"End", VK_END}};
   for (const auto& k : kKeys)
     if (rest == k.name) chord.key = k.key;
   if (!chord.key && rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
@@ -500,17 +501,21 @@ class Driver {
   }
 
   // The control that has the keyboard focus in the current window's
-  // thread, or the nearest control around the focused window.
+  // thread: the nearest named control around the focused window, else the
+  // window's own child that holds it.
   int FocusedControl() {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(Current(), nullptr), &info) || !info.hwndFocus) return 0;
+    HWND top = nullptr;  // the child of the current window holding the focus
     for (HWND h = info.hwndFocus; h && h != Current(); h = GetParent(h)) {
       const int id = GetDlgCtrlID(h);
       for (const auto& n : kNamedIds)
         if (n.id == id && id != 0xFFFF && id > 7) return id;
+      top = h;
     }
-    return 0;
+    // A control of another program's dialog (the shell's folder dialog).
+    return top && GetParent(top) == Current() ? GetDlgCtrlID(top) : 0;
   }
 
   // Runs something with this thread's input joined to the window's, so that
@@ -639,7 +644,7 @@ const Driver::Command Driver::kCommands[] = {
     {"close-window", 0, &Driver::CloseWindow, ""},
     {"focus", 1, &Driver::Focus, "ID"},
     {"expect-focus", 1, &Driver::ExpectFocus, "ID"},
-    {"key", 1, &Driver::Key, "Enter|Escape|Tab|Shift+Tab|Space|Down|Up|Alt+LETTER"},
+    {"key", 1, &Driver::Key, "Enter|Escape|Tab|Shift+Tab|Space|Down|Up|Left|Right|Home|End|LETTER|Alt+LETTER"},
     {"type", 2, &Driver::Type, "ID TEXT"},
     {"select", 2, &Driver::Select, "ID ITEM"},
     {"expect-count", 2, &Driver::ExpectCount, "ID N"},

@@ -137,7 +137,37 @@ wizard_keys() {
   expect_exit 1
 }
 
+# Browse: the shell's folder dialog over the wizard, worked with the keys
+# of its folder tree (Home, a letter, Right to open and to step in), and
+# Enter or Escape (keys, which cannot overtake the keys before them as a
+# posted click can).
+# Cancel changes nothing; a drive reads "C:\", a folder its path; the
+# installation goes where the dialog pointed.
+wizard_browse() {
+  wizard_project DialogWelcome=0 DialogLicense=0 DialogReadme=0 DialogUserInfo=0 LaunchFile=0 CustomAction=0
+  local chosen="$WINEPREFIX/drive_c/00 Chosen"
+  mkdir -p "$chosen"
+  e2e_start
+  drive 'wait-window TForm1 30000' 'click BtnNext' 'expect-state P4 visible' \
+        'click Button4' 'wait-msgbox 10000' 'expect-owner some' 'expect-text 14146 "Select Destination Location:"' \
+        'focus 14145' 'key Home' 'key M' 'key Right' 'key Right' 'key Escape' 'wait-gone 10000' \
+        'wait-window TForm1 1000' 'expect-text Edit1 "C:\\Program Files\\E2E Wizard"' \
+        'click Button4' 'wait-msgbox 10000' 'focus 14145' 'key Home' 'key M' 'key Right' 'key Right' \
+        'key Enter' 'wait-gone 10000' 'wait-window TForm1 1000' 'expect-text Edit1 "C:\\"' \
+        'expect-text-has LSpaceFree "Space available: "' 'expect-focus BtnNext' \
+        'click Button4' 'wait-msgbox 10000' 'focus 14145' 'key Home' 'key M' 'key Right' 'key Right' \
+        'key Right' 'key Right' 'key Enter' 'wait-gone 10000' 'wait-window TForm1 1000' \
+        'expect-text Edit1 "C:\\00 Chosen"' 'expect-focus BtnNext' \
+        'click BtnNext' 'expect-state P5 visible' 'click BtnNext' 'expect-text-has Memo1 "C:\\00 Chosen"' \
+        'click BtnNext' 'settle 60000' 'expect-state BtnCancel hidden' 'settle 5000' \
+        'click BtnNext' 'wait-gone 30000'
+  expect_exit 0
+  [ -f "$chosen/app.txt" ] || fail "app.txt was not installed into the folder chosen"
+  [ ! -e "$(wizard_installed)" ] || fail "the preset folder was used"
+}
+
 e2e_scenario wizard-walk wizard_walk
 e2e_scenario wizard-licence-agree wizard_licence_agree
 e2e_scenario wizard-cancel wizard_cancel
 e2e_scenario wizard-keys wizard_keys
+e2e_scenario wizard-browse wizard_browse
