@@ -6,8 +6,9 @@
 # syswow64 on 64-bit Windows), INI files, the association, the environment
 # (Path stays REG_EXPAND_SZ), the font, the self-registering library (and
 # one without the export: message 22, exit code 3), the type library, the
-# wallpaper, the commands of every stage, the user variables and
-# Uninstall.ini holding each entry once.
+# wallpaper, the screen saver handed to the Display control panel (a
+# stand-in of tests/e2e/helpers, as Wine has none), the commands of every
+# stage, the user variables and Uninstall.ini holding each entry once.
 #
 # Two ways to run the same package:
 #   actions-runner-*   the actions run by tests/e2e/helpers qzactions.exe as
@@ -48,6 +49,10 @@ actions_project() {
   for f in qzmarker.exe qzselfreg.dll qzregdep.dll qznoreg.dll; do
     cp "$ACTIONS_HELPERS/$f" "$project/files/$f"
   done
+  cp "$ACTIONS_HELPERS/qzmarker.exe" "$project/files/qz.scr"
+  # rundll32 of the program's bitness finds the panel in its system folder.
+  cp "$ACTIONS_HELPERS/desk.cpl" "$ACTIONS_SYSDIR_HOST/desk.cpl"
+  rm -f "$WINEPREFIX/drive_c/qz-screensaver.txt"
   python3 - "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" "$project/files/qzfont.ttf" <<'PY'
 import sys
 font = open(sys.argv[1], 'rb').read()
@@ -145,6 +150,11 @@ actions_check() {
   expect_reg "$view" 'HKCU\Control Panel\Desktop' Wallpaper "REG_SZ $dir\\wall.bmp"
   expect_reg "$view" 'HKCU\Control Panel\Desktop' TileWallpaper 'REG_SZ 0'
 
+  # The screen saver went to the panel, which runs on its own: wait for it.
+  local handed="$WINEPREFIX/drive_c/qz-screensaver.txt" i
+  for i in $(seq 100); do [ -s "$handed" ] && break; sleep 0.1; done
+  expect_eq "handed to the Display control panel" "$(tr -d '\r\n' <"$handed" 2>/dev/null)" "$dir\\qz.scr"
+
   # INI files; the one in the system folder lands where a 32-bit program's does.
   grep -q "^Home=$(printf '%s' "$dir" | sed 's/[\\.]/\\&/g')" "$ACTIONS_DIR_HOST/settings.ini" ||
     fail "settings.ini: $(cat "$ACTIONS_DIR_HOST/settings.ini")"
@@ -203,6 +213,7 @@ actions_check() {
   expect_record ActiveX "$dir\\qzselfreg.dll"
   expect_record TypeLibrary "$dir\\qztest.tlb"
   expect_record Wallpaper "$dir\\wall.bmp"
+  expect_record ScreenSaver "$dir\\qz.scr"
   local files
   files=$(record_entries Files)
   for f in "$group\\Marker.lnk" "$group\\Tools\\Deep\\Docs.lnk" "$dir\\settings.ini"; do
