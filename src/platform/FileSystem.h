@@ -40,6 +40,18 @@ inline constexpr std::uint32_t kFlagDeleteOnClose = 0x04000000u;
 inline constexpr std::uint32_t kFlagSequentialScan = 0x08000000u;
 inline constexpr std::uint32_t kFlagRandomAccess = 0x10000000u;
 }  // namespace file_attr
+// The system's error codes that LastError answers with.
+namespace file_error {
+inline constexpr std::uint32_t kFileNotFound = 2;
+inline constexpr std::uint32_t kPathNotFound = 3;
+inline constexpr std::uint32_t kAccessDenied = 5;
+inline constexpr std::uint32_t kInvalidHandle = 6;
+inline constexpr std::uint32_t kSharingViolation = 32;
+inline constexpr std::uint32_t kFileExists = 80;
+inline constexpr std::uint32_t kNegativeSeek = 131;
+inline constexpr std::uint32_t kDirNotEmpty = 145;
+inline constexpr std::uint32_t kAlreadyExists = 183;
+}  // namespace file_error
 
 struct OpenMode {
   std::uint32_t access = 0;

@@ -14,17 +14,6 @@
 
 namespace qz::contract {
 
-namespace fs_error {
-inline constexpr std::uint32_t kFileNotFound = 2;
-inline constexpr std::uint32_t kPathNotFound = 3;
-inline constexpr std::uint32_t kAccessDenied = 5;
-inline constexpr std::uint32_t kSharingViolation = 32;
-inline constexpr std::uint32_t kFileExists = 80;
-inline constexpr std::uint32_t kNegativeSeek = 131;
-inline constexpr std::uint32_t kDirNotEmpty = 145;
-inline constexpr std::uint32_t kAlreadyExists = 183;
-}  // namespace fs_error
-
 inline OpenMode Mode(std::uint32_t access, std::uint32_t share, std::uint32_t disposition) {
   return OpenMode{access, share, disposition, file_attr::kNormal};
 }
@@ -49,7 +38,7 @@ inline std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
 // may), so that row is Windows' alone.
 inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& folder, Side side) {
   const std::uint32_t kept = side == Side::Wine ? file_attr::kArchive : 0;
-  using namespace fs_error;
+  using namespace file_error;
   const std::string a = folder + "\\a.txt", sub = folder + "\\Sub";
   const std::uint32_t read = file_access::kRead, write = file_access::kWrite;
 

@@ -10,14 +10,7 @@
 namespace qz::test {
 
 namespace {
-constexpr std::uint32_t kFileNotFound = 2;
-constexpr std::uint32_t kPathNotFound = 3;
-constexpr std::uint32_t kAccessDenied = 5;
-constexpr std::uint32_t kInvalidHandle = 6;
-constexpr std::uint32_t kFileExists = 80;
-constexpr std::uint32_t kAlreadyExists = 183;
-constexpr std::uint32_t kDirNotEmpty = 145;
-constexpr std::uint32_t kSharingViolation = 32;
+using namespace file_error;
 
 // The share flag that lets another handle have this access.
 std::uint32_t ShareNeededFor(std::uint32_t access) {
@@ -183,7 +176,7 @@ std::int64_t MemoryFileSystem::Seek(FileHandle file, std::int64_t distance, Seek
   std::int64_t base = 0;
   if (origin == SeekOrigin::Current) base = it->second.position;
   if (origin == SeekOrigin::End) base = static_cast<std::int64_t>(files_[it->second.key].data.size());
-  if (base + distance < 0) return Fail(131), -1;  // negative seek
+  if (base + distance < 0) return Fail(kNegativeSeek), -1;
   it->second.position = base + distance;
   return it->second.position;
 }
