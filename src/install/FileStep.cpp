@@ -8,6 +8,7 @@
 #include "install/PathHelpers.h"
 #include "install/ServerFiles.h"
 #include "install/VersionCompare.h"
+#include "install/WorkFolder.h"
 #include "package/CabReader.h"
 #include "package/FieldList.h"
 #include "package/NumberText.h"
@@ -48,11 +49,7 @@ std::string UpperExtension(const std::string& path) {
 class CompareFolder {
  public:
   CompareFolder(IFileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
-  ~CompareFolder() {
-    for (const DirEntry& entry : files_.List(JoinPath({path_, "*.*"})))
-      if (!(entry.attributes & file_attr::kDirectory)) files_.DeleteFile(JoinPath({path_, entry.name}));
-    files_.RemoveDirectory(path_);
-  }
+  ~CompareFolder() { RemoveFolderTree(files_, path_); }
   CompareFolder(const CompareFolder&) = delete;
   CompareFolder& operator=(const CompareFolder&) = delete;
   const std::string& Path() const { return path_; }

@@ -37,27 +37,27 @@ bool WorkFolder::Create() {
 
 void WorkFolder::Remove() {
   if (!created_) return;
-  RemoveTree(path_);
+  RemoveFolderTree(files_, path_);
   if (!files_.DirectoryExists(path_)) created_ = false;
 }
 
-void WorkFolder::RemoveTree(const std::string& folder) {
+void RemoveFolderTree(IFileSystem& files, const std::string& folder) {
   constexpr std::uint32_t kReparsePoint = 0x400;
-  for (const DirEntry& entry : files_.List(JoinPath({folder, "*.*"}))) {
+  for (const DirEntry& entry : files.List(JoinPath({folder, "*.*"}))) {
     if (entry.name == "." || entry.name == "..") continue;
     const std::string path = JoinPath({folder, entry.name});
     if (entry.attributes & file_attr::kDirectory) {
       // A link is removed, never followed.
-      if (!(entry.attributes & kReparsePoint)) RemoveTree(path);
-      files_.RemoveDirectory(path);
-    } else if (!files_.DeleteFile(path) && (entry.attributes & file_attr::kReadOnly)) {
+      if (!(entry.attributes & kReparsePoint)) RemoveFolderTree(files, path);
+      files.RemoveDirectory(path);
+    } else if (!files.DeleteFile(path) && (entry.attributes & file_attr::kReadOnly)) {
       // The folder is the program's own: a read-only mark from a cabinet
       // does not keep a file in it.
-      files_.SetAttributes(path, entry.attributes & ~file_attr::kReadOnly);
-      files_.DeleteFile(path);
+      files.SetAttributes(path, entry.attributes & ~file_attr::kReadOnly);
+      files.DeleteFile(path);
     }
   }
-  files_.RemoveDirectory(folder);
+  files.RemoveDirectory(folder);
 }
 
 }  // namespace qz

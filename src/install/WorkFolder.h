@@ -6,6 +6,12 @@ namespace qz {
 
 class IFileSystem;
 
+// Deletes a folder of the program's own with everything in it: its files
+// (read-only ones too), its subfolders (links removed, not followed). What
+// cannot be deleted (a file still open) stays, silently, with the folders
+// above it.
+void RemoveFolderTree(IFileSystem& files, const std::string& folder);
+
 // The temporary folder into which the package's support files and the
 // scratch cabinets go: <TempDir>\QZTMP and three random digits (the
 // temporary folder without its trailing "\", as <TempDir> gives it).
@@ -23,16 +29,12 @@ class WorkFolder {
   // used or touched: new digits are drawn, up to kMaxTries names in all.
   bool Create();
 
-  // Deletes the folder with everything in it: its files (read-only ones
-  // too, since all of them came from the package), its subfolders (links
-  // removed, not followed). What cannot be deleted (a file still open)
-  // stays, silently, with the folders above it. Only a folder this object
-  // created is touched.
+  // Deletes the folder with everything in it (RemoveFolderTree). Only a
+  // folder this object created is touched.
   void Remove();
 
  private:
   void DrawName();
-  void RemoveTree(const std::string& folder);
 
   IFileSystem& files_;
   std::string tempFolder_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "doubles/RunHarness.h"
 #include "install/FileStep.h"
 
@@ -189,6 +191,59 @@ TEST(InstallRun, FatalStopsShowTheirMessageAndReleaseEverything) {
     EXPECT_EQ(h.p.files.Data(kDir + "\\Uninstall.ini"), "[Files]\r\n0=earlier\r\n")
         << "the installed record is not updated";
   }
+}
+
+// What the run does outside the guard of a single line (reading the program
+// file, making the scratch cabinet, the comparison) ends in the fatal stop
+// with the scratch-cabinet message, and leaves nothing of its own behind.
+TEST(InstallRun, TheUnguardedOperationsEndInTheFatalStop) {
+  struct Case {
+    const char* name;
+    std::set<std::string> test::MemoryFileSystem::*failing;
+    const char* path;  // lower-case, as the double keys it
+    const char* entryName;
+  } cases[] = {
+      {"program file not opened", &test::MemoryFileSystem::failOpen, "c:\\media\\setup.exe", ""},
+      {"program file not read", &test::MemoryFileSystem::failRead, "c:\\media\\setup.exe", ""},
+      {"seek refused", &test::MemoryFileSystem::failSeek, "c:\\media\\setup.exe", ""},
+      {"scratch cabinet not made", &test::MemoryFileSystem::failOpen, "c:\\temp\\qztmp123\\file.cab", ""},
+      {"comparison folder not made", &test::MemoryFileSystem::failCreateDirectory,
+       "c:\\temp\\qztmp123\\qzcompare", ""},
+      {"comparison extraction fails", nullptr, "", "..\\unsafe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunHarness h;
+    PayloadFile file{"<InstallDir>\\tool.dll", "new", "Overwrite only if newer"};
+    file.entryName = c.entryName;
+    h.Package({file}, "Uninstall=1\r\n");
+    h.p.files.AddFolder(kDir);
+    h.p.files.AddFile(kDir + "\\tool.dll", "old");
+    h.p.files.AddFile(kDir + "\\Uninstall.ini", "[Files]\r\n0=earlier\r\n");
+    if (c.failing) (h.p.files.*c.failing).insert(c.path);
+    EXPECT_FALSE(h.Run());
+    ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.p.dialogs.shown[0].text,
+              "Error creating file:\r\n" + std::string(test::kWork) + "\\file.cab\r\n\r\nAccess is denied.");
+    EXPECT_EQ(h.p.dialogs.shown[0].flags, mb::kOk | mb::kIconError);
+    EXPECT_EQ(h.p.files.OpenHandles(), 0);
+    EXPECT_EQ(h.Installed(kDir + "\\tool.dll"), "old");
+    EXPECT_EQ(h.p.files.Data(kDir + "\\Uninstall.ini"), "[Files]\r\n0=earlier\r\n");
+    EXPECT_FALSE(h.p.files.Has(std::string(test::kWork) + "\\QZCOMPARE"));
+  }
+}
+
+// A packaged file whose cabinet entry lies in a subfolder is compared from
+// there; the comparison's folder goes with all it holds.
+TEST(InstallRun, TheComparisonFolderGoesWithItsSubfolders) {
+  RunHarness h;
+  PayloadFile file{"<InstallDir>\\tool.dll", "new", "Overwrite only if newer"};
+  file.entryName = "sub\\tool.dll";
+  h.Package({file});
+  h.p.files.AddFolder(kDir);
+  h.p.files.AddFile(kDir + "\\tool.dll", "old");
+  ASSERT_TRUE(h.Run());
+  EXPECT_TRUE(h.p.files.PathsBelow(std::string(test::kWork) + "\\QZCOMPARE").empty());
 }
 
 TEST(InstallRun, ACancelDuringTheCopyStopsAtTheNextBlock) {

@@ -115,7 +115,7 @@ MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) {
 
 FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode) {
   const std::string key = Key(path);
-  if (folders_.count(key)) return Fail(kAccessDenied), kInvalidFile;
+  if (folders_.count(key) || failOpen.count(key)) return Fail(kAccessDenied), kInvalidFile;
   if (!ParentExists(key)) return Fail(kPathNotFound), kInvalidFile;
   Node* node = Find(path);
   const bool writing = mode.access & file_access::kWrite;
@@ -149,6 +149,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
 std::int32_t MemoryFileSystem::Read(FileHandle file, void* buffer, std::uint32_t count) {
   auto it = handles_.find(file);
   if (it == handles_.end() || !(it->second.access & file_access::kRead)) return Fail(kInvalidHandle), -1;
+  if (failRead.count(it->second.key)) return Fail(kAccessDenied), -1;
   const std::string& data = files_[it->second.key].data;
   const std::int64_t available = std::max<std::int64_t>(0, static_cast<std::int64_t>(data.size()) - it->second.position);
   const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(available, count));
@@ -173,6 +174,7 @@ bool MemoryFileSystem::Close(FileHandle file) { return handles_.erase(file) == 1
 std::int64_t MemoryFileSystem::Seek(FileHandle file, std::int64_t distance, SeekOrigin origin) {
   auto it = handles_.find(file);
   if (it == handles_.end()) return Fail(kInvalidHandle), -1;
+  if (failSeek.count(it->second.key)) return Fail(kAccessDenied), -1;
   std::int64_t base = 0;
   if (origin == SeekOrigin::Current) base = it->second.position;
   if (origin == SeekOrigin::End) base = static_cast<std::int64_t>(files_[it->second.key].data.size());

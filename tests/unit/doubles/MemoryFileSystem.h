@@ -34,7 +34,12 @@ class MemoryFileSystem : public IFileSystem {
   // Every path below (and including) a folder, as stored.
   std::set<std::string> PathsBelow(const std::string& folder) const;
   int OpenHandles() const { return static_cast<int>(handles_.size()); }
-  std::set<std::string> failCreateDirectory;  // paths whose creation fails
+  // Operations that fail with "access denied" on these paths, given
+  // lower-case as the double keys them.
+  std::set<std::string> failCreateDirectory;
+  std::set<std::string> failOpen;
+  std::set<std::string> failRead;  // reads through a handle of the file
+  std::set<std::string> failSeek;  // seeks through a handle of the file
 
   FileHandle Open(const std::string& path, const OpenMode& mode) override;
   std::int32_t Read(FileHandle file, void* buffer, std::uint32_t count) override;
