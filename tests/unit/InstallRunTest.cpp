@@ -352,6 +352,28 @@ TEST(InstallRun, WritesTheAddRemoveEntryInItsOrder) {
   EXPECT_FALSE(h.state.InstallErrors);
 }
 
+TEST(InstallRun, EstimatedSizeIsFilesSizeInWholeKilobytes) {
+  struct Case {
+    const char* filesSize;  // the [Setup] line, "" for none
+    std::uint32_t estimated;
+  } cases[] = {
+      {"FilesSize=1048575\r\n", 1023}, {"FilesSize=1048576\r\n", 1024}, {"FilesSize=1023\r\n", 0},
+      {"FilesSize=0\r\n", 0},           {"", 0},                          {"FilesSize=-4096\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filesSize);
+    RunHarness h;
+    h.Package({}, std::string("Uninstall=1\r\nShowAddRemove=1\r\n") + c.filesSize);
+    h.p.files.AddFolder(kDir);
+    ASSERT_TRUE(h.Run());
+    const auto value = h.p.registry.Get(RegistryRoot::LocalMachine,
+                                        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo",
+                                        "EstimatedSize");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(AsDword(*value), c.estimated);
+  }
+}
+
 TEST(InstallRun, ARefusedAddRemoveEntryIsReportedAndStillRecorded) {
   RunHarness h;
   h.Package({}, "Uninstall=1\r\nShowAddRemove=1\r\n");
