@@ -205,7 +205,10 @@ void FileStep::CopyCabinet(const Line& line, std::int32_t index, std::int32_t co
   // The package was measured against the program file: a short copy is a
   // failed read.
   if (copied != line.size) StopWithScratchMessage();
-  run_.platform.pump.ProcessMessages();
+  // Between the copy and the extraction the window is kept alive as during
+  // the copy: a look into the queue per line would be a round trip to the
+  // window system for every small file.
+  run_.platform.pump.KeepAlive();
 }
 
 bool FileStep::PackagedIsNewer(const Line& line) {
@@ -227,7 +230,7 @@ bool FileStep::Extract(const Line& line) {
   Platform& platform = run_.platform;
   LineReader reader(platform);
   for (;;) {
-    platform.pump.ProcessMessages();
+    platform.pump.KeepAlive();
     try {
       (*reader).Extract(scratch_, ExtractFilePath(line.destination), 0);
       return true;
