@@ -246,6 +246,22 @@ TEST(InstallRun, TheComparisonFolderGoesWithItsSubfolders) {
   EXPECT_TRUE(h.p.files.PathsBelow(std::string(test::kWork) + "\\QZCOMPARE").empty());
 }
 
+// A translated message that cannot take its argument is shown as it stands,
+// with the argument on a line of its own, instead of failing the step.
+TEST(InstallRun, AMessageThatCannotTakeItsArgumentShowsTheArgumentBelowIt) {
+  RunHarness h;
+  h.Package({{"<InstallDir>\\sub\\a.txt", "data"}});
+  std::string language = test::kLanguage;
+  const std::string message = "13=Error creating directory:<#>%s";
+  language.replace(language.find(message), message.size(), "13=Folder %d<#>not made");
+  h.p.files.AddFile(std::string(test::kWork) + "\\English.lng", language);
+  h.p.files.failCreateDirectory.insert("c:\\program files\\demo\\sub");
+  h.p.files.AddFolder(kDir);
+  EXPECT_FALSE(h.Run());
+  ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+  EXPECT_EQ(h.p.dialogs.shown[0].text, "Folder %d\r\nnot made\r\n" + kDir + "\\sub");
+}
+
 TEST(InstallRun, ACancelDuringTheCopyStopsAtTheNextBlock) {
   RunHarness h;
   h.Package({{"<InstallDir>\\big.bin", std::string(20000, 'z')}});
