@@ -54,6 +54,22 @@ earlier_uninstall_first() {
   expect_exit 1
 }
 
+# An uninstallation the user abandons: the uninstaller runs and leaves the
+# entry, so the question comes again; No then ends setup.
+earlier_uninstall_abandoned() {
+  wizard_project UpgradeMode=0 PromptUninstall=1 DisableUpdate=0
+  earlier_installation
+  : >"$WINEPREFIX/drive_c/Apps/E2E Wizard/refuse.txt"
+  e2e_start
+  drive 'wait-msgbox 30000' 'click IDYES' 'wait-gone 10000' 'wait-msgbox 30000' \
+        'expect-text MsgText "An earlier installation of E2E Wizard was found on this computer.\r\n\r\nIt must be uninstalled before Setup can continue. Do you want to uninstall it now?"' \
+        'click IDNO' 'wait-gone 10000'
+  expect_exit 1
+  [ -f "$WINEPREFIX/drive_c/Apps/E2E Wizard/uninstalled.txt" ] || fail "the uninstaller did not run"
+  expect_eq "still registered" "$(earlier_registered)" yes
+  expect_eq "work folders left" "$(work_folders)" ""
+}
+
 # An update without an earlier installation: message 25 and the end.
 earlier_missing_update() {
   wizard_project UpgradeMode=0 DisableUpdate=1
@@ -90,6 +106,7 @@ silent_install() {
 
 e2e_scenario earlier-install-over earlier_install_over
 e2e_scenario earlier-uninstall-first earlier_uninstall_first
+e2e_scenario earlier-uninstall-abandoned earlier_uninstall_abandoned
 e2e_scenario earlier-missing-update earlier_missing_update
 e2e_scenario silent-switch silent_install /s
 e2e_scenario silent-key silent_install key
