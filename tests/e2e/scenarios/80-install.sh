@@ -284,13 +284,19 @@ $w\\more"
 
 # install_finish ERRORS: the wizard's last pages; with errors (a line of
 # [Others] naming a missing file) the finish page warns and the exit code is 3.
+# "no-page": DialogFinish=0, so the finish page closes itself at once and its
+# checked option (launch the application) still runs.
 install_finish() {
-  local others=''
+  local others='' finish='DialogFinish=1\r\n' files='0=<InstallDir>\a.txt?files/a.txt?Overwrite?Yes\r\n'
   [ "$1" = errors ] && others='[Others]\r\n0=Font*?<InstallDir>\missing.ttf*?No\r\n'
-  install_project finish 'Uninstall=1\r\nDialogReady=1\r\nDialogFinish=1\r\n' \
-    '0=<InstallDir>\a.txt?files/a.txt?Overwrite?Yes\r\n' "$others"
+  if [ "$1" = no-page ]; then
+    finish='DialogFinish=0\r\nLaunchFile=1\r\nLaunchFileChecked=1\r\nLaunchFileName=<InstallDir>\launched.exe\r\n'
+    files+='1=<InstallDir>\launched.exe?files/launched.exe?Overwrite?Yes\r\n'
+  fi
+  install_project finish "Uninstall=1\\r\\nDialogReady=1\\r\\n$finish" "$files" "$others"
   sed -i 's/\\r\\n/\r\n/g' "$INSTALL_PROJECT/setup.ini"
   printf 'a\r\n' >"$INSTALL_PROJECT/files/a.txt"
+  [ "$1" = no-page ] && cp "$QZ_DRIVER_DIR/qzlaunched.exe" "$INSTALL_PROJECT/files/launched.exe"
   e2e_pack "$INSTALL_PROJECT" "$E2E_DIR/setup.exe"
   e2e_place "$E2E_DIR/setup.exe"
   e2e_start
@@ -301,6 +307,15 @@ install_finish() {
           'expect-text-has Label2 "Some parts of the installation could not be completed."' \
           'expect-text BtnNext "&Finish"' 'click BtnNext' 'wait-no-window TForm1 30000'
     expect_exit 3
+  elif [ "$1" = no-page ]; then
+    drive 'wait-window TForm1 30000' 'click BtnNext' 'wait-no-window TForm1 30000'
+    expect_exit 0
+    local waited
+    for waited in $(seq 50); do
+      [ -s "$(install_dir)/launched.txt" ] && break
+      sleep 0.1
+    done
+    [ -s "$(install_dir)/launched.txt" ] || fail "the checked launch option did not run"
   else
     drive 'wait-window TForm1 30000' 'click BtnNext' 'expect-text BtnNext "&Finish"' \
           'expect-text-has Label2 "Click Finish to exit Setup."' 'click BtnNext' 'wait-no-window TForm1 30000'
@@ -318,3 +333,4 @@ e2e_scenario install-cancel-escape install_cancel escape
 e2e_scenario install-merge install_merge
 e2e_scenario install-finish install_finish clean
 e2e_scenario install-finish-errors install_finish errors
+e2e_scenario install-finish-no-page install_finish no-page
