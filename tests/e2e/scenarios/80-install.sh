@@ -249,6 +249,34 @@ install_cancel() {
   [ ! -e "$dir/large.bin" ] || fail "large.bin was installed"
 }
 
+# A cancel confirmed after the last file was copied (while the registry
+# lines pause): the run finishes its actions and the record, then setup ends
+# with 2, without the finish page and its checked launch option.
+install_late_cancel() {
+  local registry='[Registry]\r\n' i
+  for i in $(seq 0 29); do
+    registry+="$i=HKEY_CURRENT_USER*?Software\\qzsetup-tests\\late*?v$i*?REG_SZ*?x*?Yes*?Yes\\r\\n"
+  done
+  install_project late 'Uninstall=1\r\nDialogReady=1\r\nDialogFinish=1\r\nLaunchFile=1\r\nLaunchFileChecked=1\r\nLaunchFileName=<InstallDir>\launched.exe\r\n' \
+    '0=<InstallDir>\a.txt?files/a.txt?Overwrite?Yes\r\n1=<InstallDir>\launched.exe?files/launched.exe?Overwrite?Yes\r\n' \
+    "$registry"
+  sed -i 's/\\r\\n/\r\n/g' "$INSTALL_PROJECT/setup.ini"
+  printf 'a\r\n' >"$INSTALL_PROJECT/files/a.txt"
+  cp "$QZ_DRIVER_DIR/qzlaunched.exe" "$INSTALL_PROJECT/files/launched.exe"
+  e2e_pack "$INSTALL_PROJECT" "$E2E_DIR/setup.exe"
+  e2e_place "$E2E_DIR/setup.exe"
+  e2e_start
+  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' 'settle 30000' \
+        'expect-text Label8 "Creating registry entries..."' 'click BtnCancel' 'wait-msgbox 30000' 'click IDYES' \
+        'wait-no-window TForm1 30000'
+  expect_exit 2
+  expect_eq "work folders left" "$(work_folders)" ""
+  expect_eq "values written" "$(wine reg query 'HKCU\Software\qzsetup-tests\late' 2>/dev/null | grep -c REG_SZ)" 30
+  install_record Files | grep -q 'a\.txt$' || fail "the record lacks a.txt"
+  sleep 1
+  [ ! -e "$(install_dir)/launched.txt" ] || fail "the launch option ran after a cancel"
+}
+
 # Two installations into one folder: the second adds its own entries after
 # the first's and lists nothing twice.
 install_merge() {
@@ -330,6 +358,7 @@ e2e_scenario install-modes install_modes
 e2e_scenario install-retry-ignore install_retry_ignore
 e2e_scenario install-cancel install_cancel click
 e2e_scenario install-cancel-escape install_cancel escape
+e2e_scenario install-late-cancel install_late_cancel
 e2e_scenario install-merge install_merge
 e2e_scenario install-finish install_finish clean
 e2e_scenario install-finish-errors install_finish errors
