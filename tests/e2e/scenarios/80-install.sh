@@ -254,7 +254,7 @@ install_cancel() {
 # with 2, without the finish page and its checked launch option.
 install_late_cancel() {
   local registry='[Registry]\r\n' i
-  for i in $(seq 0 29); do
+  for i in $(seq 0 49); do
     registry+="$i=HKEY_CURRENT_USER*?Software\\qzsetup-tests\\late*?v$i*?REG_SZ*?x*?Yes*?Yes\\r\\n"
   done
   install_project late 'Uninstall=1\r\nDialogReady=1\r\nDialogFinish=1\r\nLaunchFile=1\r\nLaunchFileChecked=1\r\nLaunchFileName=<InstallDir>\launched.exe\r\n' \
@@ -271,7 +271,7 @@ install_late_cancel() {
         'wait-no-window TForm1 30000'
   expect_exit 2
   expect_eq "work folders left" "$(work_folders)" ""
-  expect_eq "values written" "$(wine reg query 'HKCU\Software\qzsetup-tests\late' 2>/dev/null | grep -c REG_SZ)" 30
+  expect_eq "values written" "$(wine reg query 'HKCU\Software\qzsetup-tests\late' 2>/dev/null | grep -c REG_SZ)" 50
   install_record Files | grep -q 'a\.txt$' || fail "the record lacks a.txt"
   sleep 1
   [ ! -e "$(install_dir)/launched.txt" ] || fail "the launch option ran after a cancel"
