@@ -25,7 +25,7 @@ void WriteIniLine(const RunContext& run, const std::string& line) {
     // A file that this line brings into being may go at uninstall; it is
     // recorded before the write, and stays recorded if the write fails.
     if (uninstall && !run.platform.files.FileExists(path)) run.record.AppendRecordEntry("Files", path);
-    if (!overwrite && file.ValueExists(section, key)) return;
+    if (!overwrite && file.ValueExists(section, key, run.platform.system)) return;
     file.WriteString(section, key, value);
     if (uninstall) run.record.AppendRecordEntry("INIValues", RecordEntry({path, section, key}));
   } catch (const Error&) {

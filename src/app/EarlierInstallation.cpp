@@ -17,7 +17,7 @@ void KeepEarlierGroup(Wizard& w, const std::string& folder) {
   const std::string recordPath = JoinPath({folder, "Uninstall.ini"});
   if (!w.platform.files.FileExists(recordPath)) return;
   const IniFile record(w.platform.profile, recordPath);
-  if (!record.ValueExists("General", "ProgramGroupDir")) return;
+  if (!record.ValueExists("General", "ProgramGroupDir", w.platform.system)) return;
   const std::string menu = w.macros.Resolve(w.Config().AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>");
   const std::string group = RemoveFirstNoCase(record.ReadString("General", "ProgramGroupDir", ""), menu + "\\");
   if (group.size() <= 2 || group[1] == ':') return;  // it lay elsewhere

@@ -3,6 +3,7 @@
 #include "package/NumberText.h"
 #include "package/PathText.h"
 #include "platform/Error.h"
+#include "platform/System.h"
 
 namespace qz {
 
@@ -30,9 +31,10 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
 
 bool IniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }
 
-bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+bool IniFile::ValueExists(std::string_view section, std::string_view key, ISystem& system) const {
+  const std::string wanted = system.UpperCase(key);
   for (const std::string& name : ReadSection(section))
-    if (SameText(name, key)) return true;
+    if (system.UpperCase(name) == wanted) return true;
   return false;
 }
 

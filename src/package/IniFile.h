@@ -8,6 +8,8 @@
 
 namespace qz {
 
+class ISystem;
+
 // An INI file read and written through the system's profile-string service:
 // names without regard to case, values of at most 2047 characters, a
 // missing file, section or key gives the caller's default.
@@ -32,7 +34,9 @@ class IniFile {
   // The key names of a section, in file order.
   std::vector<std::string> ReadSection(std::string_view section) const;
   bool SectionExists(std::string_view section) const;
-  bool ValueExists(std::string_view section, std::string_view key) const;
+  // Whether the section lists the key, names compared as the system
+  // upper-cases text in the user's code page.
+  bool ValueExists(std::string_view section, std::string_view key, ISystem& system) const;
   // Throws Error("Unable to write to <path>") when the write fails.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 

@@ -199,8 +199,8 @@ TEST_F(ConfigTest, SectionsEnumerateInFileOrder) {
   EXPECT_TRUE(config.SectionExists("files"));
   EXPECT_FALSE(config.SectionExists("Empty"));
   EXPECT_FALSE(config.SectionExists("Registry"));
-  EXPECT_TRUE(config.ValueExists("Shortcuts", "0"));
-  EXPECT_FALSE(config.ValueExists("Shortcuts", "2"));
+  EXPECT_TRUE(config.ValueExists("Shortcuts", "0", p.system));
+  EXPECT_FALSE(config.ValueExists("Shortcuts", "2", p.system));
 }
 
 TEST_F(ConfigTest, AFailedWriteNamesTheFile) {

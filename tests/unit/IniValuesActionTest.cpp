@@ -9,7 +9,7 @@ class IniValuesActionTest : public test::ActionTest {
   void SetUp() override {
     Open();
     p.files.AddFolder("C:\\App");
-    p.files.AddFile("C:\\App\\old.ini", "[Main]\r\nColour=red\r\n");
+    p.files.AddFile("C:\\App\\old.ini", "[Main]\r\nColour=red\r\n\xC4rger=ja\r\n");
   }
   std::optional<std::string> Read(const std::string& file, const std::string& section, const std::string& key) {
     return p.profile.ReadString(file, section, key, 2048);
@@ -42,6 +42,9 @@ TEST_F(IniValuesActionTest, AnExistingKeyInAnyLetterCaseIsKeptUnlessTheLineMayOv
     WriteIniLine(*run, std::string("C:\\App\\old.ini*?MAIN*?colour*?blue*?") + flag + "*?Yes");
     EXPECT_EQ(Read("C:\\App\\old.ini", "Main", "Colour"), "red") << flag;
   }
+  // Letter case as the code page has it, not only A to Z.
+  WriteIniLine(*run, "C:\\App\\old.ini*?Main*?\xE4rger*?nein*?No*?Yes");
+  EXPECT_EQ(Read("C:\\App\\old.ini", "Main", "\xC4rger"), "ja");
   EXPECT_TRUE(Entries("INIValues").empty());
   EXPECT_EQ(p.pump.slept, 0u);
   WriteIniLine(*run, "C:\\App\\old.ini*?MAIN*?colour*?blue*?Yes*?Yes");

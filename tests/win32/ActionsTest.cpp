@@ -162,6 +162,16 @@ TEST_F(ActionsOnWindowsTest, IniValuesAndAnAssociation) {
   EXPECT_EQ(std::string(value), app_);
   EXPECT_EQ(Entries("Files"), std::vector<std::string>{app_ + "\\app.ini"});
   EXPECT_EQ(Entries("INIValues"), std::vector<std::string>{app_ + "\\app.ini*?Main*?Home"});
+  if (GetACP() == 1252) {
+    // A key that is kept is found in the code page's letter case. Wine's own
+    // profile functions match only A to Z: there the old test added a second
+    // line, on Windows it replaced the kept value.
+    qz::WriteIniLine(*run, "<InstallDir>\\app.ini*?Main*?\xC4rger*?ja*?Yes*?No");
+    qz::WriteIniLine(*run, "<InstallDir>\\app.ini*?Main*?\xE4rger*?nein*?No*?No");
+    char keys[256];
+    const DWORD length = GetPrivateProfileStringA("Main", nullptr, "", keys, sizeof keys, (app_ + "\\app.ini").c_str());
+    EXPECT_EQ(std::string(keys, length), std::string("Home\0\xC4rger\0", 11));
+  }
 
   controls_.C(qz::kIdCheckBox5).SetVisible(true);
   controls_.C(qz::kIdCheckBox5).SetChecked(true);
