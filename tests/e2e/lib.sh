@@ -13,6 +13,19 @@ fail() {
   exit 1
 }
 
+# wait_until TENTHS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds (status 0) or TENTHS tries have failed (status 1); for what another
+# process brings about in its own time.
+wait_until() {
+  local tries=$1 i
+  shift
+  for ((i = 0; i < tries; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # expect_eq WHAT GOT WANT
 expect_eq() {
   [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"

@@ -151,8 +151,8 @@ actions_check() {
   expect_reg "$view" 'HKCU\Control Panel\Desktop' TileWallpaper 'REG_SZ 0'
 
   # The screen saver went to the panel, which runs on its own: wait for it.
-  local handed="$WINEPREFIX/drive_c/qz-screensaver.txt" i
-  for i in $(seq 100); do [ -s "$handed" ] && break; sleep 0.1; done
+  local handed="$WINEPREFIX/drive_c/qz-screensaver.txt"
+  wait_until 100 test -s "$handed" || true
   expect_eq "handed to the Display control panel" "$(tr -d '\r\n' <"$handed" 2>/dev/null)" "$dir\\qz.scr"
 
   # INI files; the one in the system folder lands where a 32-bit program's does.

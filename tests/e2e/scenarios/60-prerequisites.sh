@@ -109,11 +109,7 @@ import os; os.rename(sys.argv[1] + ".tmp", sys.argv[1])
 server.serve_forever()
 PY
   PREREQ_PROXY_PID=$!
-  local i
-  for i in $(seq 100); do
-    [ -s "$E2E_DIR/proxy.port" ] && break
-    sleep 0.1
-  done
+  wait_until 100 test -s "$E2E_DIR/proxy.port" || true
   PREREQ_PROXY_PORT=$(cat "$E2E_DIR/proxy.port") || fail "the local proxy did not start"
   echo "local proxy on port $PREREQ_PROXY_PORT"
 }
@@ -241,12 +237,7 @@ prereq_busy_start() {
   rm -f "$E2E_APP/busyapp.exe.running" "$E2E_APP/busyapp.exe.stop"
   (cd "$E2E_APP" && exec timeout -k 5 120 wine busyapp.exe /busy) &
   PREREQ_BUSY_PID=$!
-  local i
-  for i in $(seq 300); do
-    [ -f "$E2E_APP/busyapp.exe.running" ] && return 0
-    sleep 0.1
-  done
-  fail "busyapp.exe did not start"
+  wait_until 300 test -f "$E2E_APP/busyapp.exe.running" || fail "busyapp.exe did not start"
 }
 prereq_busy_stop() {
   touch "$E2E_APP/busyapp.exe.stop"
@@ -314,11 +305,7 @@ prereq_web_offer() {
   prereq_box 'requires Java (JRE) 1.6 or higher'
   prereq_answer IDYES
   prereq_ended
-  local i
-  for i in $(seq 300); do
-    [ -s "$E2E_APP/browser.log" ] && break
-    sleep 0.1
-  done
+  wait_until 300 test -s "$E2E_APP/browser.log" || true
   expect_eq "address opened" "$(cat "$E2E_APP/browser.log" 2>/dev/null)" "http://example.invalid/jre?for=1.0"
 }
 

@@ -168,12 +168,7 @@ hold_file() {
   (cd "$E2E_APP" && exec timeout -k 5 120 wine qzholdfile.exe "$1") &
   HOLD_PID=$!
   HOLD_HOST=$2
-  local waited=0
-  until [ -f "$HOLD_HOST.held" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 300 ] || fail "the file was not held"
-  done
+  wait_until 300 test -f "$HOLD_HOST.held" || fail "the file was not held"
 }
 hold_release() {
   touch "$HOLD_HOST.release"
@@ -338,12 +333,7 @@ install_finish() {
   elif [ "$1" = no-page ]; then
     drive 'wait-window TForm1 30000' 'click BtnNext' 'wait-no-window TForm1 30000'
     expect_exit 0
-    local waited
-    for waited in $(seq 50); do
-      [ -s "$(install_dir)/launched.txt" ] && break
-      sleep 0.1
-    done
-    [ -s "$(install_dir)/launched.txt" ] || fail "the checked launch option did not run"
+    wait_until 50 test -s "$(install_dir)/launched.txt" || fail "the checked launch option did not run"
   else
     drive 'wait-window TForm1 30000' 'click BtnNext' 'expect-text BtnNext "&Finish"' \
           'expect-text-has Label2 "Click Finish to exit Setup."' 'click BtnNext' 'wait-no-window TForm1 30000'
