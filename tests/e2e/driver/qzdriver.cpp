@@ -358,9 +358,11 @@ class Driver {
     if (f.found) std::printf("text MsgText %s\n", Quoted(TextOf(f.found)).c_str());
   }
 
-  // wait-gone TIMEOUT: the current window is destroyed.
+  // wait-gone TIMEOUT: the current window is destroyed. It may already be
+  // gone by the time this step runs (a click's answer can be that fast).
   void WaitGone(const Args& a) {
-    HWND h = Current();
+    if (!current_) throw BadStep("no current window: wait for one first");
+    HWND h = current_;
     if (!Until(ParseTimeout(a[0]), [h] { return !IsWindow(h); }))
       throw StepFailed("the window is still there");
     std::printf("gone\n");
