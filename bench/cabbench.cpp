@@ -1,19 +1,27 @@
 // cabbench CABINET DESTFOLDER
 // cabbench --list LISTFILE
+// cabbench --package PACKAGE SCRATCH LISTFILE
 //
 // Extracts cabinets with the stub's cabinet reader through the real Win32
 // services, then prints the wall time of the extraction and the process's
 // peak memory. With --list, every line of LISTFILE names a cabinet and the
 // folder to extract it into, separated by "|"; each cabinet gets a reader
-// of its own, as in the install run. A measuring tool for scripts/bench,
-// not part of the stub.
+// of its own, as in the install run. With --package, every line is
+// "OFFSET|SIZE|FOLDER": the cabinet at OFFSET in PACKAGE is first copied to
+// SCRATCH in blocks of the install run's size, then extracted from there,
+// which is the install run's own work per file without its bookkeeping. A
+// measuring tool for scripts/bench, not part of the stub.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "package/CabReader.h"
+#include "package/PackageFormat.h"
 #include "platform/OsError.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Platform.h"
@@ -42,11 +50,62 @@ std::vector<std::pair<std::string, std::string>> ReadList(const char* path) {
   return jobs;
 }
 
+struct PackagedCabinet {
+  long long offset;
+  long long size;
+  std::string folder;
+};
+
+std::vector<PackagedCabinet> ReadPackageList(const char* path) {
+  std::vector<PackagedCabinet> jobs;
+  for (const auto& [offset, rest] : ReadList(path)) {
+    const std::size_t bar = rest.find('|');
+    if (bar == std::string::npos) continue;
+    jobs.push_back({std::stoll(offset), std::stoll(rest.substr(0, bar)), rest.substr(bar + 1)});
+  }
+  return jobs;
+}
+
+// Copies SIZE bytes at OFFSET of the open package to SCRATCH in the install
+// run's block size.
+void CopyToScratch(qz::IFileSystem& files, qz::FileHandle package, const PackagedCabinet& job,
+                   const std::string& scratch) {
+  if (files.Seek(package, job.offset, qz::SeekOrigin::Begin) != job.offset)
+    throw std::runtime_error("cannot seek in the package");
+  const qz::FileHandle out =
+      files.Open(scratch, qz::OpenMode{qz::file_access::kWrite, 0, qz::file_disposition::kCreateAlways,
+                                       qz::file_attr::kNormal | qz::file_attr::kFlagSequentialScan});
+  if (out == qz::kInvalidFile) throw std::runtime_error("cannot create " + scratch);
+  constexpr std::uint32_t kBlock = qz::package_format::kCopyBlock;
+  char buffer[kBlock];
+  long long copied = 0;
+  while (copied < job.size) {
+    const std::uint32_t want = static_cast<std::uint32_t>(std::min<long long>(kBlock, job.size - copied));
+    const std::int32_t got = files.Read(package, buffer, want);
+    if (got <= 0 || files.Write(out, buffer, static_cast<std::uint32_t>(got)) != got) {
+      files.Close(out);
+      throw std::runtime_error("cannot copy the cabinet at " + std::to_string(job.offset));
+    }
+    copied += got;
+  }
+  files.Close(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> jobs;
-  if (argc == 3 && std::string(argv[1]) == "--list") {
+  std::vector<PackagedCabinet> packaged;
+  std::string package, scratch;
+  if (argc == 5 && std::string(argv[1]) == "--package") {
+    package = argv[2];
+    scratch = argv[3];
+    packaged = ReadPackageList(argv[4]);
+    if (packaged.empty()) {
+      std::fprintf(stderr, "cabbench: no cabinets listed in %s\n", argv[4]);
+      return 2;
+    }
+  } else if (argc == 3 && std::string(argv[1]) == "--list") {
     jobs = ReadList(argv[2]);
     if (jobs.empty()) {
       std::fprintf(stderr, "cabbench: no cabinets listed in %s\n", argv[2]);
@@ -55,7 +114,9 @@ int main(int argc, char** argv) {
   } else if (argc == 3) {
     jobs.emplace_back(argv[1], argv[2]);
   } else {
-    std::fprintf(stderr, "usage: cabbench CABINET DESTFOLDER | cabbench --list LISTFILE\n");
+    std::fprintf(stderr,
+                 "usage: cabbench CABINET DESTFOLDER | cabbench --list LISTFILE |"
+                 " cabbench --package PACKAGE SCRATCH LISTFILE\n");
     return 2;
   }
   qz::RestrictDllSearchToSystem();
@@ -69,6 +130,20 @@ int main(int argc, char** argv) {
       qz::TSTCabReader reader(platform.files, platform.cabinets, platform.shell);
       reader.Extract(cabinet, destination, 0);
       reader.Release();
+    }
+    if (!packaged.empty()) {
+      const qz::FileHandle program =
+          platform.files.Open(package, qz::OpenMode{qz::file_access::kRead, qz::file_share::kRead,
+                                                    qz::file_disposition::kOpenExisting, qz::file_attr::kNormal});
+      if (program == qz::kInvalidFile) throw std::runtime_error("cannot open " + package);
+      for (const PackagedCabinet& job : packaged) {
+        CopyToScratch(platform.files, program, job, scratch);
+        qz::TSTCabReader reader(platform.files, platform.cabinets, platform.shell);
+        reader.Extract(scratch, job.folder, 0);
+        reader.Release();
+      }
+      platform.files.Close(program);
+      platform.files.DeleteFile(scratch);
     }
     QueryPerformanceCounter(&stop);
   } catch (const qz::ESTCabinet& e) {
