@@ -26,6 +26,9 @@ wait_until() {
   return 1
 }
 
+# lines_in FILE N: FILE exists and N of its lines hold something (a lone CR counts).
+lines_in() { [ "$(grep -c . "$1" 2>/dev/null)" = "$2" ]; }
+
 # expect_eq WHAT GOT WANT
 expect_eq() {
   [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"

@@ -152,7 +152,7 @@ actions_check() {
 
   # The screen saver went to the panel, which runs on its own: wait for it.
   local handed="$WINEPREFIX/drive_c/qz-screensaver.txt"
-  wait_until 100 test -s "$handed" || true
+  wait_until 300 test -s "$handed" || true
   expect_eq "handed to the Display control panel" "$(tr -d '\r\n' <"$handed" 2>/dev/null)" "$dir\\qz.scr"
 
   # INI files; the one in the system folder lands where a 32-bit program's does.

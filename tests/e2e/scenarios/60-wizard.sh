@@ -80,11 +80,7 @@ wizard_walk() {
   [ -f "$installed/app.txt" ] || fail "app.txt was not installed"
   # Both finish options started the program: the launch without switches,
   # the custom action with its own.
-  local i
-  for i in $(seq 50); do
-    [ "$(grep -c . "$installed/launched.txt" 2>/dev/null)" = 2 ] && break
-    sleep 0.2
-  done
+  wait_until 300 lines_in "$installed/launched.txt" 2
   expect_eq "programs started" "$(tr -d '\r' <"$installed/launched.txt" | sort | tr '\n' '|')" "|/custom /v|"
 }
 

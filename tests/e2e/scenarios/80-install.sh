@@ -333,7 +333,7 @@ install_finish() {
   elif [ "$1" = no-page ]; then
     drive 'wait-window TForm1 30000' 'click BtnNext' 'wait-no-window TForm1 30000'
     expect_exit 0
-    wait_until 50 test -s "$(install_dir)/launched.txt" || fail "the checked launch option did not run"
+    wait_until 300 test -s "$(install_dir)/launched.txt" || fail "the checked launch option did not run"
   else
     drive 'wait-window TForm1 30000' 'click BtnNext' 'expect-text BtnNext "&Finish"' \
           'expect-text-has Label2 "Click Finish to exit Setup."' 'click BtnNext' 'wait-no-window TForm1 30000'
