@@ -23,6 +23,7 @@
 #include "package/CabReader.h"
 #include "package/PackageFormat.h"
 #include "platform/OsError.h"
+#include "platform/ScopedFile.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinApi.h"
@@ -72,23 +73,27 @@ void CopyToScratch(qz::IFileSystem& files, qz::FileHandle package, const Package
                    const std::string& scratch) {
   if (files.Seek(package, job.offset, qz::SeekOrigin::Begin) != job.offset)
     throw std::runtime_error("cannot seek in the package");
-  const qz::FileHandle out =
-      files.Open(scratch, qz::OpenMode{qz::file_access::kWrite, 0, qz::file_disposition::kCreateAlways,
+  const qz::ScopedFile out(files, scratch,
+                          qz::OpenMode{qz::file_access::kWrite, 0, qz::file_disposition::kCreateAlways,
                                        qz::file_attr::kNormal | qz::file_attr::kFlagSequentialScan});
-  if (out == qz::kInvalidFile) throw std::runtime_error("cannot create " + scratch);
+  if (!out.IsOpen()) throw std::runtime_error("cannot create " + scratch);
   constexpr std::uint32_t kBlock = qz::package_format::kCopyBlock;
   char buffer[kBlock];
   long long copied = 0;
   while (copied < job.size) {
     const std::uint32_t want = static_cast<std::uint32_t>(std::min<long long>(kBlock, job.size - copied));
     const std::int32_t got = files.Read(package, buffer, want);
-    if (got <= 0 || files.Write(out, buffer, static_cast<std::uint32_t>(got)) != got) {
-      files.Close(out);
+    if (got <= 0 || files.Write(out.Handle(), buffer, static_cast<std::uint32_t>(got)) != got)
       throw std::runtime_error("cannot copy the cabinet at " + std::to_string(job.offset));
-    }
     copied += got;
   }
-  files.Close(out);
+}
+
+// One cabinet with a reader of its own, as in the install run.
+void ExtractWithOwnReader(qz::Win32Platform& platform, const std::string& cabinet, const std::string& folder) {
+  qz::TSTCabReader reader(platform.files, platform.cabinets, platform.shell);
+  reader.Extract(cabinet, folder, 0);
+  reader.Release();
 }
 
 }  // namespace
@@ -126,23 +131,16 @@ int main(int argc, char** argv) {
   try {
     qz::Win32Platform platform;
     QueryPerformanceCounter(&start);
-    for (const auto& [cabinet, destination] : jobs) {
-      qz::TSTCabReader reader(platform.files, platform.cabinets, platform.shell);
-      reader.Extract(cabinet, destination, 0);
-      reader.Release();
-    }
+    for (const auto& [cabinet, destination] : jobs) ExtractWithOwnReader(platform, cabinet, destination);
     if (!packaged.empty()) {
-      const qz::FileHandle program =
-          platform.files.Open(package, qz::OpenMode{qz::file_access::kRead, qz::file_share::kRead,
-                                                    qz::file_disposition::kOpenExisting, qz::file_attr::kNormal});
-      if (program == qz::kInvalidFile) throw std::runtime_error("cannot open " + package);
+      const qz::ScopedFile program(platform.files, package,
+                                   qz::OpenMode{qz::file_access::kRead, qz::file_share::kRead,
+                                                qz::file_disposition::kOpenExisting, qz::file_attr::kNormal});
+      if (!program.IsOpen()) throw std::runtime_error("cannot open " + package);
       for (const PackagedCabinet& job : packaged) {
-        CopyToScratch(platform.files, program, job, scratch);
-        qz::TSTCabReader reader(platform.files, platform.cabinets, platform.shell);
-        reader.Extract(scratch, job.folder, 0);
-        reader.Release();
+        CopyToScratch(platform.files, program.Handle(), job, scratch);
+        ExtractWithOwnReader(platform, scratch, job.folder);
       }
-      platform.files.Close(program);
       platform.files.DeleteFile(scratch);
     }
     QueryPerformanceCounter(&stop);
