@@ -1,7 +1,7 @@
 #include "actions/Associations.h"
 
 #include "actions/ActionFields.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/RunContext.h"
 
 namespace qz {

@@ -2,7 +2,7 @@
 
 #include "actions/ActionFields.h"
 #include "actions/RegistryData.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/RunContext.h"
 
 namespace qz {

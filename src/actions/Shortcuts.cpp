@@ -1,7 +1,7 @@
 #include "actions/Shortcuts.h"
 
 #include "actions/ActionFields.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/PathHelpers.h"
 #include "install/RunContext.h"
 #include "package/NumberText.h"

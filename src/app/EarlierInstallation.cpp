@@ -1,7 +1,7 @@
 #include "app/EarlierInstallation.h"
 
 #include "actions/Launch.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Wizard.h"
 #include "install/PathHelpers.h"
 #include "package/PathText.h"

@@ -1,7 +1,7 @@
 #include "app/Finish.h"
 
 #include "actions/Launch.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Wizard.h"
 
 namespace qz {

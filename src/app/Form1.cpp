@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Finish.h"
 #include "app/FormLayout.h"
 #include "app/Languages.h"

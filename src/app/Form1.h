@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/InstallRunner.h"
-#include "app/SetupState.h"
+#include "model/SetupState.h"
 #include "app/Wizard.h"
 #include "package/TextMacros.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 #include "app/FormLayout.h"
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 
 namespace qz {
 

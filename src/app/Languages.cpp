@@ -1,6 +1,6 @@
 #include "app/Languages.h"
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Pages.h"
 #include "app/Startup.h"
 #include "app/Wizard.h"

@@ -1,6 +1,6 @@
 #include "app/Navigation.h"
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/FormLayout.h"
 #include "app/Pages.h"
 #include "app/Wizard.h"

@@ -1,7 +1,7 @@
 #include "app/Pages.h"
 
 #include "actions/ActionFields.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Navigation.h"
 #include "app/Wizard.h"
 #include "platform/ScopedFile.h"

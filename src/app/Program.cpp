@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Form1.h"
 
 namespace qz {

@@ -2,7 +2,7 @@
 
 #include "actions/ActionFields.h"
 #include "actions/Commands.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/EarlierInstallation.h"
 #include "app/Languages.h"
 #include "app/Wizard.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/InstallRunner.h"
-#include "app/SetupState.h"
+#include "model/SetupState.h"
 #include "install/WorkFolder.h"
 #include "package/IniFile.h"
 #include "package/SetupConfig.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/InstallRun.h"
 #include "install/PathHelpers.h"
 #include "install/ServerFiles.h"

@@ -9,7 +9,7 @@
 #include "actions/Others.h"
 #include "actions/RegistryValues.h"
 #include "actions/Shortcuts.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/FileStep.h"
 #include "install/FileCopy.h"
 #include "install/RecordHeader.h"

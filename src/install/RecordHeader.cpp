@@ -1,7 +1,7 @@
 #include "install/RecordHeader.h"
 
 #include "actions/ActionFields.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/RunContext.h"
 #include "package/NumberText.h"
 

@@ -1,7 +1,7 @@
 #include "install/RunContext.h"
 
 #include "actions/ActionFields.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/SetupState.h"
+#include "model/SetupState.h"
 #include "install/UninstallRecord.h"
 #include "package/IniFile.h"
 #include "package/SetupConfig.h"

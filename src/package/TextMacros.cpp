@@ -1,6 +1,6 @@
 #include "package/TextMacros.h"
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "package/IniFile.h"
 #include "package/NumberText.h"
 #include "package/PathText.h"

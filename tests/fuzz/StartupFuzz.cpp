@@ -3,7 +3,7 @@
 // text expanded on the way. It ends with the window ready or with the
 // process ended (the corrupted-file way out); nothing else may escape.
 #include "FuzzSupport.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Form1.h"
 #include "doubles/TestPlatform.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ControlIds.h"
-#include "app/SetupState.h"
+#include "model/ControlIds.h"
+#include "model/SetupState.h"
 #include "doubles/TestPlatform.h"
 #include "install/RunContext.h"
 #include "install/UninstallRecord.h"

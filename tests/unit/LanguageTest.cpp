@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Form1.h"
 #include "doubles/PackageBytes.h"
 #include "doubles/TestPlatform.h"

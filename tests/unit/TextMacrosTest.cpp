@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "doubles/TestPlatform.h"
 #include "install/WorkFolder.h"
 #include "package/SetupConfig.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/Form1.h"
 #include "doubles/FakeCabinetLibrary.h"
 #include "doubles/PackageBytes.h"

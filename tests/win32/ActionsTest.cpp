@@ -18,7 +18,7 @@
 #include "actions/Others.h"
 #include "actions/RegistryValues.h"
 #include "actions/Shortcuts.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/RunContext.h"
 #include "install/ServerFiles.h"
 #include "platform/win32/Win32Platform.h"

@@ -5,7 +5,7 @@
 #include "platform/win32/WinApi.h"
 
 #include "TestSupport.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"
 #include "platform/win32/Win32Platform.h"

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "support/HeldControls.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/InstallRun.h"
 #include "platform/win32/Win32Platform.h"
 

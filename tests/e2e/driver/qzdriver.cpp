@@ -44,7 +44,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "actions/Others.h"
 #include "actions/RegistryValues.h"
 #include "actions/Shortcuts.h"
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "install/RunContext.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Platform.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ControlIds.h"
+#include "model/ControlIds.h"
 #include "app/FormLayout.h"
-#include "app/SetupState.h"
+#include "model/SetupState.h"
 #include "doubles/PackageBytes.h"
 #include "doubles/TestPlatform.h"
 #include "install/InstallRun.h"
