@@ -33,15 +33,6 @@ bool RunsHere(Platform& platform, const std::string& field) {
   }
 }
 
-void Run(Platform& platform, const std::string& command, const std::string& parameters, int show, bool wait) {
-  if (wait)
-    RunAndWait(platform.process, command, parameters, show);
-  else if (platform.files.FileExists(command))
-    platform.shell.Execute(nullptr, "open", ExtractFileName(command), parameters, ExtractFileDir(command), show);
-  else
-    platform.shell.Execute(nullptr, "open", command, "", "", show);  // an address or a document the shell knows
-}
-
 }  // namespace
 
 void RunCommandLine(Platform& platform, TextMacros& macros, CommandStage stage, const std::string& line,
@@ -66,7 +57,8 @@ void RunCommandLine(Platform& platform, TextMacros& macros, CommandStage stage, 
   if (recordSection) {
     if (record) record->AppendRecordEntry(recordSection, RecordEntry({command, parameters, f[2], f[4]}));
   } else {
-    Run(platform, command, parameters, WindowStateOf(f[2]), IsYes(f[4]));
+    RunCommand(platform.process, platform.files, platform.shell, command, parameters, WindowStateOf(f[2]),
+               IsYes(f[4]));
   }
   platform.pump.ProcessMessages();
 }

@@ -13,23 +13,12 @@ constexpr int kFieldCount = 4;
 constexpr int kMessageValue = 18;
 constexpr unsigned kPauseMs = 100;
 constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
-constexpr const char* kEnvironmentKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 // Whether the text refers to another variable (%NAME%), so that it must be
 // expanded when it is read.
 bool HasReference(const std::string& text) {
   const std::size_t open = text.find('%');
   return open != std::string::npos && text.find('%', open + 2) != std::string::npos;
-}
-
-// Writes the text, keeping the type of an existing string variable; a new
-// one that refers to other variables is an expandable string.
-bool WriteVariable(IRegistry& registry, const std::string& name, const std::optional<RegistryValue>& current,
-                   const std::string& text) {
-  std::uint32_t type = HasReference(text) ? reg_type::kExpandString : reg_type::kString;
-  if (current && (current->type == reg_type::kString || current->type == reg_type::kExpandString))
-    type = current->type;
-  return registry.WriteValue(kMachine, kEnvironmentKey, name, StringValue(text, type));
 }
 
 // Carries out the line's mode; false when reading or writing the variable
@@ -50,7 +39,7 @@ bool ApplyMode(const RunContext& run, const std::string& name, const std::string
   if (mode != "Append" && mode != "Prepend" && mode != "Overwrite") return true;
   if (!current) {
     // Append and Prepend to a missing variable create it, as Overwrite does.
-    if (!WriteVariable(registry, name, current, text)) return false;
+    if (!WriteEnvironmentVariable(registry, name, current, text)) return false;
     recordEntry(Concat({"D", name}));
     return true;
   }
@@ -59,15 +48,23 @@ bool ApplyMode(const RunContext& run, const std::string& name, const std::string
       if (!old) return false;
       recordEntry(RecordEntry({Concat({"W", name}), *old}));
     }
-    return WriteVariable(registry, name, current, text);
+    return WriteEnvironmentVariable(registry, name, current, text);
   }
   if (!old) return false;
-  if (!WriteVariable(registry, name, current, mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old}))) return false;
+  if (!WriteEnvironmentVariable(registry, name, current, mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old}))) return false;
   recordEntry(RecordEntry({Concat({"U", name}), text}));
   return true;
 }
 
 }  // namespace
+
+bool WriteEnvironmentVariable(IRegistry& registry, const std::string& name, const std::optional<RegistryValue>& current,
+                              const std::string& text) {
+  std::uint32_t type = HasReference(text) ? reg_type::kExpandString : reg_type::kString;
+  if (current && (current->type == reg_type::kString || current->type == reg_type::kExpandString))
+    type = current->type;
+  return registry.WriteValue(kMachine, kEnvironmentKey, name, StringValue(text, type));
+}
 
 void ApplyEnvironmentLine(const RunContext& run, const std::string& line) {
   const std::vector<std::string> f = ActionFields(line);

@@ -27,4 +27,19 @@ int OpenFileOrAddress(Platform& platform, const std::string& text, bool wait) {
   return 0;
 }
 
+void RunCommand(IProcess& process, IFileSystem& files, IShell& shell, const std::string& command,
+                const std::string& parameters, int show, bool wait) {
+  if (wait)
+    RunAndWait(process, command, parameters, show);
+  else if (files.FileExists(command))
+    shell.Execute(nullptr, "open", ExtractFileName(command), parameters, ExtractFileDir(command), show);
+  else
+    shell.Execute(nullptr, "open", command, "", "", show);  // an address or a document the shell knows
+}
+
+void RestartWindows(ISystem& system) {
+  if (system.RequestRestart()) return;
+  if (system.EnableShutdownPrivilege()) system.RequestRestart();
+}
+
 }  // namespace qz

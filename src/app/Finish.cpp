@@ -50,9 +50,4 @@ void RunFinishActions(Wizard& w) {
   w.ReleaseAndClean();
 }
 
-void RestartWindows(ISystem& system) {
-  if (system.RequestRestart()) return;
-  if (system.EnableShutdownPrivilege()) system.RequestRestart();
-}
-
 }  // namespace qz

@@ -2,7 +2,6 @@
 
 namespace qz {
 
-class ISystem;
 struct Wizard;
 
 // Whether the window may close. On the finish page the close performs the
@@ -15,9 +14,5 @@ bool CloseQuery(Wizard& wizard);
 // the release of the configuration and language and the removal of the work
 // folder.
 void RunFinishActions(Wizard& wizard);
-
-// Asks Windows to restart, with the shutdown privilege when it is needed.
-// Failures are not reported.
-void RestartWindows(ISystem& system);
 
 }  // namespace qz

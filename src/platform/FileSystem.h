@@ -113,6 +113,14 @@ class IFileSystem {
   // Bytes available to the calling user on the volume of a root such as
   // "C:\"; 0 when the system cannot tell.
   virtual std::int64_t FreeBytes(const std::string& root) = 0;
+
+  // Marks a file, or an empty folder, for deletion when Windows next
+  // starts (MOVEFILE_DELAY_UNTIL_REBOOT); it stays until then. False when
+  // the system refuses (it takes administrator rights).
+  virtual bool DeleteAtRestart(const std::string& path) = 0;
+  // The path with every short (8.3) name in it replaced by the long name;
+  // the path as given when it does not exist.
+  virtual std::string LongPath(const std::string& path) = 0;
 };
 
 }  // namespace qz

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@ class IProcess {
   // a time limit until it ends, without handling messages. False when it
   // could not be started.
   virtual bool StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) = 0;
+  // The same, and the program's exit code; nullopt when it could not be
+  // started.
+  virtual std::optional<std::uint32_t> StartAndWaitForExitCode(const std::string& commandLine,
+                                                               const std::string& workingFolder, int show) = 0;
+  // Starts a program as StartAndWait does, without waiting. False when it
+  // could not be started.
+  virtual bool Start(const std::string& commandLine, const std::string& workingFolder, int show) = 0;
+  // This process's id.
+  virtual std::uint32_t ProcessId() = 0;
+  // Waits until the process of that id has ended, at most timeoutMs; true
+  // when it has ended (or no such process runs).
+  virtual bool WaitForExit(std::uint32_t processId, unsigned timeoutMs) = 0;
 };
 
 // Window states of a started program (SW_ values).

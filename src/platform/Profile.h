@@ -21,6 +21,9 @@ class IProfile {
                                             std::size_t bufferSize) = 0;
   virtual bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                            const std::string& value) = 0;
+  // Removes the key's line from the section; the section's header stays,
+  // also when no key is left in it.
+  virtual bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) = 0;
 };
 
 }  // namespace qz

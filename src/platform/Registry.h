@@ -74,6 +74,13 @@ class IRegistry {
   // Opens the key with full access and deletes the value; false when the
   // key does not open or the value cannot be deleted.
   virtual bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) = 0;
+  // Deletes the key with every key below it, in the program's own view;
+  // false when the key does not open with full access or a part of it
+  // cannot be deleted.
+  virtual bool DeleteKey(RegistryRoot root, const std::string& key) = 0;
+  // The names of the key's values in the program's own view; nullopt when
+  // the key does not open for reading. The order is the system's.
+  virtual std::optional<std::vector<std::string>> ValueNames(RegistryRoot root, const std::string& key) = 0;
 };
 
 // Texts and numbers as registry data.

@@ -33,6 +33,7 @@ class DocumentFiles : public qz::contract::ProfileFiles, public qz::IProfile {
   bool WriteString(const std::string&, const std::string&, const std::string&, const std::string&) override {
     return false;
   }
+  bool DeleteKey(const std::string&, const std::string&, const std::string&) override { return false; }
 
  private:
   std::map<std::string, std::string> files_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WizardHarness.h"
+#include "actions/Launch.h"
 #include "app/Finish.h"
 
 namespace qz {

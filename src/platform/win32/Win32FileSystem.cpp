@@ -124,4 +124,15 @@ std::optional<std::uint32_t> Win32FileSystem::LastWriteDosTime(const std::string
   return static_cast<std::uint32_t>(date) << 16 | time;
 }
 
+bool Win32FileSystem::DeleteAtRestart(const std::string& path) {
+  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
+std::string Win32FileSystem::LongPath(const std::string& path) {
+  char buffer[MAX_PATH * 2];
+  const DWORD length = GetLongPathNameA(path.c_str(), buffer, sizeof buffer);
+  if (length == 0 || length >= sizeof buffer) return path;
+  return std::string(buffer, length);
+}
+
 }  // namespace qz

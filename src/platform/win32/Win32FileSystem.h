@@ -26,6 +26,8 @@ class Win32FileSystem : public IFileSystem {
   std::uint32_t LastError() override;
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override;
   std::int64_t FreeBytes(const std::string& root) override;  // Win32DiskSpace.cpp
+  bool DeleteAtRestart(const std::string& path) override;
+  std::string LongPath(const std::string& path) override;
 };
 
 }  // namespace qz

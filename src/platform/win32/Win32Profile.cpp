@@ -40,4 +40,8 @@ bool Win32Profile::WriteString(const std::string& file, const std::string& secti
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
 }
 
+bool Win32Profile::DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str());
+}
+
 }  // namespace qz

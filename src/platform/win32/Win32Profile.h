@@ -11,6 +11,7 @@ class Win32Profile : public IProfile {
                                     std::size_t bufferSize) override;
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override;
+  bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
 };
 
 }  // namespace qz

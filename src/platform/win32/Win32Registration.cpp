@@ -31,6 +31,16 @@ ServerCall CallServerEntry(const std::string& path, const char* entry) {
   return result;
 }
 
+// A function of oleaut32, which is loaded from the system folder at the
+// first use and kept in `library`.
+template <typename Function>
+Function Automation(void*& library, const char* name) {
+  if (!library) library = LoadSystemLibrary("oleaut32.dll");
+  return SystemFunction<Function>(static_cast<HMODULE>(library), name);
+}
+
+using LoadTypeLibFn = HRESULT(WINAPI*)(const OLECHAR*, ITypeLib**);
+
 void Broadcast(UINT message, LPARAM lParam) {
   DWORD_PTR answer = 0;
   SendMessageTimeoutA(HWND_BROADCAST, message, 0, lParam, SMTO_ABORTIFHUNG,
@@ -48,12 +58,9 @@ ServerCall Win32Registration::UnregisterServer(const std::string& path) {
 }
 
 TypeLibraryResult Win32Registration::RegisterTypeLibrary(const std::string& path, const std::string& helpFolder) {
-  if (!oleaut32_) oleaut32_ = LoadSystemLibrary("oleaut32.dll");
-  HMODULE oleaut32 = static_cast<HMODULE>(oleaut32_);
-  using LoadTypeLibFn = HRESULT(WINAPI*)(const OLECHAR*, ITypeLib**);
   using RegisterTypeLibFn = HRESULT(WINAPI*)(ITypeLib*, const OLECHAR*, const OLECHAR*);
-  auto load = SystemFunction<LoadTypeLibFn>(oleaut32, "LoadTypeLib");
-  auto registerLibrary = SystemFunction<RegisterTypeLibFn>(oleaut32, "RegisterTypeLib");
+  auto load = Automation<LoadTypeLibFn>(oleaut32_, "LoadTypeLib");
+  auto registerLibrary = Automation<RegisterTypeLibFn>(oleaut32_, "RegisterTypeLib");
   if (!load || !registerLibrary) return TypeLibraryResult::NotLoaded;
 
   const std::wstring widePath = WideText(path);
@@ -65,12 +72,40 @@ TypeLibraryResult Win32Registration::RegisterTypeLibrary(const std::string& path
   return SUCCEEDED(registered) ? TypeLibraryResult::Registered : TypeLibraryResult::Failed;
 }
 
+TypeLibraryRemoval Win32Registration::UnregisterTypeLibrary(const std::string& path) {
+  using UnRegisterTypeLibFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
+  auto load = Automation<LoadTypeLibFn>(oleaut32_, "LoadTypeLib");
+  auto unregister = Automation<UnRegisterTypeLibFn>(oleaut32_, "UnRegisterTypeLib");
+  if (!load || !unregister) return TypeLibraryRemoval::NotLoaded;
+
+  const std::wstring widePath = WideText(path);
+  ITypeLib* library = nullptr;
+  if (FAILED(load(widePath.c_str(), &library)) || !library) return TypeLibraryRemoval::NotLoaded;
+  TLIBATTR* attributes = nullptr;
+  HRESULT removed = E_FAIL;
+  if (SUCCEEDED(library->GetLibAttr(&attributes)) && attributes) {
+    removed = unregister(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum, attributes->lcid,
+                         attributes->syskind);
+    library->ReleaseTLibAttr(attributes);
+  }
+  library->Release();
+  return SUCCEEDED(removed) ? TypeLibraryRemoval::Removed : TypeLibraryRemoval::Failed;
+}
+
 bool Win32Registration::AddFont(const std::string& path) { return AddFontResourceA(path.c_str()) > 0; }
+
+bool Win32Registration::RemoveFont(const std::string& path) { return RemoveFontResourceA(path.c_str()) != FALSE; }
 
 void Win32Registration::BroadcastFontChange() { Broadcast(WM_FONTCHANGE, 0); }
 
 bool Win32Registration::ReloadWallpaper() {
   return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE) != FALSE;
+}
+
+bool Win32Registration::SetWallpaper(const std::string& path) {
+  std::string file = path;  // the call takes a writable text
+  return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, file.data(), SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) !=
+         FALSE;
 }
 
 void Win32Registration::BroadcastSettingChange(const std::string& area) {

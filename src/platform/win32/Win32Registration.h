@@ -11,9 +11,12 @@ class Win32Registration : public IRegistration {
   ServerCall RegisterServer(const std::string& path) override;
   ServerCall UnregisterServer(const std::string& path) override;
   TypeLibraryResult RegisterTypeLibrary(const std::string& path, const std::string& helpFolder) override;
+  TypeLibraryRemoval UnregisterTypeLibrary(const std::string& path) override;
   bool AddFont(const std::string& path) override;
+  bool RemoveFont(const std::string& path) override;
   void BroadcastFontChange() override;
   bool ReloadWallpaper() override;
+  bool SetWallpaper(const std::string& path) override;
   void BroadcastSettingChange(const std::string& area) override;
 
   // How long one window may take to answer a broadcast.

@@ -121,4 +121,48 @@ bool Win32Registry::DeleteValue(RegistryRoot root, const std::string& key, const
   return opened && RegDeleteValueA(opened.Get(), value.c_str()) == ERROR_SUCCESS;
 }
 
+namespace {
+
+// Deletes the sub-keys of an open key, deepest first (RegDeleteKey takes
+// only a key without sub-keys on NT, and RegDeleteTree is missing before
+// Vista).
+bool DeleteSubKeys(HKEY key) {
+  char name[256];  // a key name has at most 255 characters
+  for (;;) {
+    DWORD length = sizeof name;
+    const LONG status = RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) return true;
+    if (status != ERROR_SUCCESS) return false;
+    HKEY sub = nullptr;
+    if (RegOpenKeyExA(key, name, 0, KEY_ALL_ACCESS, &sub) != ERROR_SUCCESS) return false;
+    const bool emptied = DeleteSubKeys(sub);
+    RegCloseKey(sub);
+    if (!emptied || RegDeleteKeyA(key, name) != ERROR_SUCCESS) return false;
+  }
+}
+
+}  // namespace
+
+bool Win32Registry::DeleteKey(RegistryRoot root, const std::string& key) {
+  if (key.empty()) return false;  // a root is never deleted
+  {
+    OpenKey opened(root, key, KEY_ALL_ACCESS);
+    if (!opened || !DeleteSubKeys(opened.Get())) return false;
+  }
+  return RegDeleteKeyA(RootKey(root), key.c_str()) == ERROR_SUCCESS;
+}
+
+std::optional<std::vector<std::string>> Win32Registry::ValueNames(RegistryRoot root, const std::string& key) {
+  OpenKey opened(root, key, KEY_READ);
+  if (!opened) return std::nullopt;
+  std::vector<std::string> names;
+  char name[16384];  // a value name has at most 16,383 characters
+  for (DWORD index = 0;; ++index) {
+    DWORD length = sizeof name;
+    if (RegEnumValueA(opened.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name, length);
+  }
+  return names;
+}
+
 }  // namespace qz

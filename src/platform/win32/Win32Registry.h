@@ -19,6 +19,8 @@ class Win32Registry : public IRegistry {
   bool WriteValue(RegistryRoot root, const std::string& key, const std::string& value,
                   const RegistryValue& data) override;
   bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) override;
+  bool DeleteKey(RegistryRoot root, const std::string& key) override;
+  std::optional<std::vector<std::string>> ValueNames(RegistryRoot root, const std::string& key) override;
 };
 
 }  // namespace qz

@@ -42,20 +42,60 @@ std::uint32_t Win32Process::ClockSeed() {
 
 void Win32Process::Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
 
-bool Win32Process::StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) {
+namespace {
+
+// CreateProcessA with the command line and no application name, the window
+// state, a new console, normal priority, no inherited handles.
+bool StartProcess(const std::string& commandLine, const std::string& workingFolder, int show,
+                  PROCESS_INFORMATION& process) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(show);
-  PROCESS_INFORMATION process = {};
   std::string line = commandLine;  // CreateProcessA may write into it
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                      nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process))
-    return false;
+  return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
+                        nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process);
+}
+
+// Waits for the started process without a time limit; its exit code.
+DWORD WaitAndClose(PROCESS_INFORMATION& process) {
   WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  if (!GetExitCodeProcess(process.hProcess, &code)) code = 0;
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return code;
+}
+
+}  // namespace
+
+bool Win32Process::StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) {
+  return StartAndWaitForExitCode(commandLine, workingFolder, show).has_value();
+}
+
+std::optional<std::uint32_t> Win32Process::StartAndWaitForExitCode(const std::string& commandLine,
+                                                                   const std::string& workingFolder, int show) {
+  PROCESS_INFORMATION process = {};
+  if (!StartProcess(commandLine, workingFolder, show, process)) return std::nullopt;
+  return WaitAndClose(process);
+}
+
+bool Win32Process::Start(const std::string& commandLine, const std::string& workingFolder, int show) {
+  PROCESS_INFORMATION process = {};
+  if (!StartProcess(commandLine, workingFolder, show, process)) return false;
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   return true;
+}
+
+std::uint32_t Win32Process::ProcessId() { return GetCurrentProcessId(); }
+
+bool Win32Process::WaitForExit(std::uint32_t processId, unsigned timeoutMs) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+  if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  const bool ended = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
 }
 
 int Win32Dialogs::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) {

@@ -14,6 +14,11 @@ class Win32Process : public IProcess {
   std::uint32_t ClockSeed() override;
   [[noreturn]] void Terminate(int exitCode) override;
   bool StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) override;
+  std::optional<std::uint32_t> StartAndWaitForExitCode(const std::string& commandLine,
+                                                       const std::string& workingFolder, int show) override;
+  bool Start(const std::string& commandLine, const std::string& workingFolder, int show) override;
+  std::uint32_t ProcessId() override;
+  bool WaitForExit(std::uint32_t processId, unsigned timeoutMs) override;
 };
 
 class Win32Dialogs : public IDialogs {

@@ -25,6 +25,23 @@ TypeLibraryResult FakeRegistration::RegisterTypeLibrary(const std::string& path,
   return it == typeLibraries.end() ? TypeLibraryResult::Registered : it->second;
 }
 
+TypeLibraryRemoval FakeRegistration::UnregisterTypeLibrary(const std::string& path) {
+  if (!files_.FileExists(path)) return TypeLibraryRemoval::NotLoaded;
+  const auto it = typeLibraryRemovals.find(path);
+  const TypeLibraryRemoval answer = it == typeLibraryRemovals.end() ? TypeLibraryRemoval::Removed : it->second;
+  if (answer == TypeLibraryRemoval::Removed) typeLibrariesRemoved.push_back(path);
+  return answer;
+}
+
+bool FakeRegistration::RemoveFont(const std::string& path) {
+  // The table holds what was added in this session, by the path given.
+  const auto it = std::find(fonts.begin(), fonts.end(), path);
+  if (it == fonts.end()) return false;
+  fonts.erase(it);
+  fontsRemoved.push_back(path);
+  return true;
+}
+
 bool FakeRegistration::AddFont(const std::string& path) {
   if (!files_.FileExists(path) || std::count(badFonts.begin(), badFonts.end(), path)) return false;
   fonts.push_back(path);

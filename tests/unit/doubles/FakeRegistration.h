@@ -19,10 +19,16 @@ class FakeRegistration : public IRegistration {
   ServerCall RegisterServer(const std::string& path) override;
   ServerCall UnregisterServer(const std::string& path) override;
   TypeLibraryResult RegisterTypeLibrary(const std::string& path, const std::string& helpFolder) override;
+  TypeLibraryRemoval UnregisterTypeLibrary(const std::string& path) override;
   bool AddFont(const std::string& path) override;
+  bool RemoveFont(const std::string& path) override;
   void BroadcastFontChange() override { ++fontBroadcasts; }
   bool ReloadWallpaper() override {
     ++wallpaperReloads;
+    return wallpaperReloadSucceeds;
+  }
+  bool SetWallpaper(const std::string& path) override {
+    wallpapersSet.push_back(path);
     return wallpaperReloadSucceeds;
   }
   void BroadcastSettingChange(const std::string& area) override { settingChanges.push_back(area); }
@@ -33,14 +39,20 @@ class FakeRegistration : public IRegistration {
   std::map<std::string, TypeLibraryResult> typeLibraries;
   // Font files the system does not take.
   std::vector<std::string> badFonts;
+  // What removing an existing type library's registration gives, by path
+  // (default Removed).
+  std::map<std::string, TypeLibraryRemoval> typeLibraryRemovals;
   bool wallpaperReloadSucceeds = true;
 
   std::vector<std::string> registered;    // libraries whose DllRegisterServer ran
   std::vector<std::string> unregistered;  // libraries whose DllUnregisterServer ran
   std::vector<std::pair<std::string, std::string>> typeLibraryCalls;  // path, help folder
-  std::vector<std::string> fonts;  // fonts added
+  std::vector<std::string> fonts;  // fonts added and not removed again
+  std::vector<std::string> typeLibrariesRemoved;
+  std::vector<std::string> fontsRemoved;
   int fontBroadcasts = 0;
   int wallpaperReloads = 0;
+  std::vector<std::string> wallpapersSet;
   std::vector<std::string> settingChanges;
 
  private:

@@ -145,4 +145,23 @@ bool FakeRegistry::DeleteValue(RegistryRoot root, const std::string& key, const 
   return k->values.erase(Lower(value)) > 0;
 }
 
+bool FakeRegistry::DeleteKey(RegistryRoot root, const std::string& key) {
+  if (Lower(key).empty() || !Has(root, key, RegistryView::Own) || Denied(root, key)) return false;
+  const auto [viewId, r, path] = Id(root, key, RegistryView::Own);
+  for (auto it = keys_.begin(); it != keys_.end();) {
+    const auto& [v, kr, kpath] = it->first;
+    const bool below = v == viewId && kr == r && (kpath == path || kpath.rfind(path + "\\", 0) == 0);
+    it = below ? keys_.erase(it) : std::next(it);
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> FakeRegistry::ValueNames(RegistryRoot root, const std::string& key) {
+  const Key* k = Find(root, key, RegistryView::Own);
+  if (!k) return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto& [lower, value] : k->values) names.push_back(value.name);
+  return names;
+}
+
 }  // namespace qz::test

@@ -43,6 +43,8 @@ class FakeRegistry : public IRegistry {
   bool WriteValue(RegistryRoot root, const std::string& key, const std::string& value,
                   const RegistryValue& data) override;
   bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) override;
+  bool DeleteKey(RegistryRoot root, const std::string& key) override;
+  std::optional<std::vector<std::string>> ValueNames(RegistryRoot root, const std::string& key) override;
 
   bool sixtyFourBit = false;
   int reads = 0;   // value reads of every kind

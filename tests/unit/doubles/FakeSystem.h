@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -25,20 +26,44 @@ class FakeProcess : public IProcess {
   std::uint32_t ClockSeed() override { return seed; }
   [[noreturn]] void Terminate(int exitCode) override { throw ProcessTerminated{exitCode}; }
   bool StartAndWait(const std::string& commandLine, const std::string& workingFolder, int show) override {
-    started.push_back({commandLine, workingFolder, show});
-    if (onStart) return onStart(commandLine);
-    return startSucceeds;
+    return StartAndWaitForExitCode(commandLine, workingFolder, show).has_value();
+  }
+  std::optional<std::uint32_t> StartAndWaitForExitCode(const std::string& commandLine,
+                                                       const std::string& workingFolder, int show) override {
+    started.push_back({commandLine, workingFolder, show, true});
+    const bool ran = onStart ? onStart(commandLine) : startSucceeds;
+    if (!ran) return std::nullopt;
+    return exitCode;
+  }
+  bool Start(const std::string& commandLine, const std::string& workingFolder, int show) override {
+    started.push_back({commandLine, workingFolder, show, false});
+    return onStart ? onStart(commandLine) : startSucceeds;
+  }
+  std::uint32_t ProcessId() override { return processId; }
+  bool WaitForExit(std::uint32_t id, unsigned timeoutMs) override {
+    waitedFor.push_back({id, timeoutMs});
+    if (onWait) onWait(id);
+    return waitEnds;
   }
 
   struct Started {
     std::string commandLine;
     std::string workingFolder;
     int show;
+    bool waited = true;
   };
   std::vector<Started> started;
   bool startSucceeds = true;
   // Stands for what the started program does; its result says whether it started.
   std::function<bool(const std::string& commandLine)> onStart;
+  // The exit code of a program waited for.
+  std::uint32_t exitCode = 0;
+  std::uint32_t processId = 4242;
+  // Processes waited for: id and time limit.
+  std::vector<std::pair<std::uint32_t, unsigned>> waitedFor;
+  bool waitEnds = true;
+  // Stands for the process ending while it is waited for.
+  std::function<void(std::uint32_t id)> onWait;
 
   std::string programPath = "C:\\Media\\setup.exe";
   std::vector<std::string> arguments;

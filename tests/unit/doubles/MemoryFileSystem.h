@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 
@@ -95,6 +96,17 @@ class MemoryFileSystem : public IFileSystem {
  public:
   // Free bytes by upper-case drive letter; other drives have none.
   std::map<char, std::int64_t> freeBytes;
+  // Paths marked for deletion at the next start of Windows, in order.
+  std::vector<std::string> deletesAtRestart;
+  // False: the system refuses the marks (no administrator rights).
+  bool restartDeletesAllowed = true;
+  bool DeleteAtRestart(const std::string& path) override {
+    if (!restartDeletesAllowed) return Fail(file_error::kAccessDenied);
+    deletesAtRestart.push_back(path);
+    return true;
+  }
+  // The double knows no short names: every path is its own long form.
+  std::string LongPath(const std::string& path) override { return path; }
   std::int64_t FreeBytes(const std::string& root) override {
     const auto it = root.empty() ? freeBytes.end() : freeBytes.find(static_cast<char>(std::toupper(root[0])));
     return it == freeBytes.end() ? 0 : it->second;

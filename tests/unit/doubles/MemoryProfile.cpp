@@ -162,4 +162,26 @@ bool MemoryProfile::WriteString(const std::string& file, const std::string& sect
   return true;
 }
 
+bool MemoryProfile::DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
+  if (!files_.FileExists(file)) return true;  // nothing to remove, and no file is made
+  const std::uint32_t attributes = files_.GetAttributes(file).value_or(file_attr::kArchive);
+  if (attributes & file_attr::kReadOnly) return false;
+  std::vector<std::string> lines = Lines(files_.Data(file));
+  bool inSection = false, seenSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line line = Parse(lines[i]);
+    if (line.kind == Line::Header) {
+      if (seenSection) break;
+      inSection = seenSection = SameNoCase(line.name, TrimSpaces(section));
+    } else if (inSection && line.kind == Line::Key && SameNoCase(line.name, TrimSpaces(key))) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      std::string text;
+      for (const std::string& kept : lines) text += kept + "\r\n";
+      files_.AddFile(file, text, attributes);
+      break;
+    }
+  }
+  return true;
+}
+
 }  // namespace qz::test

@@ -24,6 +24,7 @@ class MemoryProfile : public IProfile {
                                     std::size_t bufferSize) override;
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override;
+  bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
   int reads = 0;
 
  private:

@@ -1,0 +1,32 @@
+// The uninstaller's program entry: the real services the uninstaller uses,
+// with the same safe library search as the setup program.
+#include "platform/win32/WinApi.h"
+
+#include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Profile.h"
+#include "platform/win32/Win32Registration.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Security.h"
+#include "platform/win32/Win32System.h"
+#include "platform/win32/Win32SystemQueries.h"
+#include "uninstall/Program.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  qz::RestrictDllSearchToSystem();
+  qz::Win32FileSystem files;
+  qz::Win32Process process;
+  qz::Win32Dialogs dialogs;
+  qz::Win32MessagePump pump;
+  qz::Win32Shell shell;
+  qz::Win32Profile profile;
+  qz::Win32Registry registry;
+  qz::Win32SystemQueries system;
+  qz::Win32ProcessQueries processes;
+  qz::Win32Security security;
+  qz::Win32Registration registration;
+  qz::UninstallServices services{files,    process, dialogs,   pump,     shell,       profile,
+                                 registry, system,  processes, security, registration};
+  return qz::RunUninstaller(services);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+// The name of the uninstaller's copy in the temporary folder: the process
+// that a setup program waits for after an uninstallation.
+inline constexpr const char* kUninstallerCopyName = "QZUninstall.exe";
+// The record's name beside the original program.
+inline constexpr const char* kRecordName = "Uninstall.ini";
+
+// How the uninstaller was started. Windows, a setup program or a user
+// start the original program, with no more than "/s"; the original starts
+// its copy with its own path and process id, and the copy starts itself
+// once more as the helper that removes what the original held until it
+// ended.
+struct UninstallCommand {
+  enum class Role {
+    Original,  // copy yourself and let the copy work
+    Copy,      // undo the installation whose record lies beside `original`
+    Helper,    // remove `leftovers` once the original has ended
+  };
+  Role role = Role::Original;
+  bool silent = false;          // "/s" anywhere: no question, no box
+  std::string original;         // the original program's path
+  std::uint32_t originalId = 0;  // its process id
+  std::vector<std::string> leftovers;
+};
+
+// Reads the arguments (as the system splits them). Arguments the program
+// does not know are passed over.
+UninstallCommand ReadUninstallCommand(const std::vector<std::string>& arguments);
+
+// The command line that starts `program` in the command's role, read back
+// by ReadUninstallCommand.
+std::string UninstallCommandLine(const std::string& program, const UninstallCommand& command);
+
+}  // namespace qz

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "uninstall/FileRemoval.h"
+#include "uninstall/PathSafety.h"
+#include "uninstall/Record.h"
+#include "uninstall/UninstallServices.h"
+
+namespace qz {
+
+// What undoing the sections of a record shares.
+struct UndoContext {
+  UninstallServices& services;
+  const InstallationRecord& record;
+  const ProtectedFolders& folders;
+  FileRemoval& removal;
+  // The entries that failed or were refused, each as the user is told of it.
+  std::vector<std::string>& passedOver;
+
+  void PassOver(std::string entry) const { passedOver.push_back(std::move(entry)); }
+  // The entries of a list section, the newest first.
+  std::vector<std::string> NewestFirst(RecordList list) const;
+};
+
+// The fields of a record entry: the texts between the "*?" separators, an
+// empty last one included (a registry value's default name is empty).
+std::vector<std::string> RecordFields(std::string_view entry);
+
+// Each section of the record, newest entries first; the functions are
+// called in this order by UndoInstallation.
+void UndoServers(const UndoContext& undo);       // ActiveX, then TypeLibrary, while their files exist
+void UndoFonts(const UndoContext& undo);         // the font resources and their registry values
+void UndoDesktop(const UndoContext& undo);       // ScreenSaver and Wallpaper, where still ours
+void UndoEnvironment(const UndoContext& undo);   // U, W and D entries, then one broadcast
+void UndoIniValues(const UndoContext& undo);
+void UndoRegistryValues(const UndoContext& undo);
+void UndoRegistryKeys(const UndoContext& undo);  // deepest first, each with its sub-keys
+void UndoFiles(const UndoContext& undo);         // the record itself last
+// UninstallForce: what was added to the installation folder since, before
+// the folders, so that the folders around it can go.
+void RemoveAddedLater(const UndoContext& undo);
+void UndoFolders(const UndoContext& undo);       // innermost first, each only when empty
+
+// Every section in the order above (RemoveAddedLater with UninstallForce).
+void UndoInstallation(const UndoContext& undo);
+
+// The commands of ExecBeforeUninstall or ExecAfterUninstall, in the order
+// they were recorded.
+void RunRecordedCommands(const UndoContext& undo, RecordList list);
+
+}  // namespace qz

@@ -1,0 +1,138 @@
+#include "uninstall/Uninstallation.h"
+
+#include "actions/Launch.h"
+#include "package/NumberText.h"
+#include "package/PathText.h"
+#include "platform/Error.h"
+#include "sysinfo/SystemInfo.h"
+#include "uninstall/CommandLine.h"
+#include "uninstall/Undo.h"
+#include "uninstall/UninstallDialogs.h"
+
+namespace qz {
+
+namespace {
+
+namespace rm = record_message;
+
+// At most this many entries are named in the closing notice.
+constexpr std::size_t kEntriesShown = 12;
+
+class Uninstallation {
+ public:
+  Uninstallation(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId,
+                 bool silent)
+      : s_(services),
+        original_(originalProgram),
+        originalId_(originalId),
+        dialogs_(services.dialogs, silent),
+        record_(ReadInstallationRecord(services.files, services.profile,
+                                       JoinPath({ExtractFileDir(originalProgram), kRecordName}))),
+        removal_(services.files, services.system, originalProgram) {}
+
+  int Run() {
+    dialogs_.SetCaption(record_.Message(rm::kTitle));
+    if (record_.state != InstallationRecord::State::Read) {
+      dialogs_.Tell(NoRecordText(), mb::kIconError);
+      return exit_code::kEndedBeforeInstall;
+    }
+    if (record_.admin && !IsAdmin(s_.system, s_.security)) {
+      dialogs_.Tell(record_.Message(rm::kAdminNeeded), mb::kIconError);
+      return exit_code::kEndedBeforeInstall;
+    }
+    if (dialogs_.Ask(record_.Message(rm::kConfirm), mb::kYesNo | mb::kIconQuestion, mb::kIdYes) != mb::kIdYes)
+      return exit_code::kEndedBeforeInstall;
+    if (!ApplicationClosed()) return exit_code::kEndedBeforeInstall;
+
+    bool stopped = false;
+    try {
+      const ProtectedFolders folders(s_.files, s_.system, s_.registry);
+      const UndoContext undo{s_, record_, folders, removal_, passedOver_};
+      RunRecordedCommands(undo, RecordList::ExecBeforeUninstall);
+      UndoInstallation(undo);
+      RunRecordedCommands(undo, RecordList::ExecAfterUninstall);
+    } catch (const Error& e) {
+      passedOver_.push_back(e.what());
+      stopped = true;
+    }
+    HandOverLeftovers();
+    Conclude(stopped);
+    if (stopped) return exit_code::kInstallStopped;
+    return passedOver_.empty() ? exit_code::kCompleted : exit_code::kCompletedWithErrors;
+  }
+
+ private:
+  std::string NoRecordText() const {
+    const char* what = record_.state == InstallationRecord::State::Missing ? "is missing" : "is damaged";
+    return "The uninstall information " + record_.path + " " + what + ".\r\n\r\nNothing was removed.";
+  }
+
+  // The application must not run while it is removed: the user closes it
+  // and tries again, or cancels (a silent run cannot ask and ends).
+  bool ApplicationClosed() {
+    if (record_.mainExecutable.empty()) return true;
+    while (IsProcessRunning(s_.system, s_.processes, record_.mainExecutable)) {
+      if (dialogs_.Ask(record_.Message(rm::kCloseApplication), mb::kOkCancel | mb::kIconWarning, mb::kIdCancel) !=
+          mb::kIdOk)
+        return false;
+    }
+    return true;
+  }
+
+  // The original program, and the folders that hold nothing else, go when
+  // the original has ended: the helper (this program once more) waits for
+  // that. Without a helper they go at the next start of Windows.
+  void HandOverLeftovers() {
+    if (removal_.Later().empty()) return;
+    UninstallCommand helper;
+    helper.role = UninstallCommand::Role::Helper;
+    helper.original = original_;
+    helper.originalId = originalId_;
+    helper.leftovers = removal_.Later();
+    const std::string self = s_.process.ProgramPath();
+    if (s_.process.Start(UninstallCommandLine(self, helper), ExtractFileDir(self), show_window::kHide)) return;
+    if (!removal_.LaterAtRestart()) passedOver_.push_back(original_);
+  }
+
+  void Conclude(bool stopped) {
+    if (passedOver_.empty()) {
+      dialogs_.Tell(record_.Message(rm::kRemoved), mb::kIconInformation);
+    } else {
+      dialogs_.Tell(PassedOverText(stopped), mb::kIconWarning);
+    }
+    if (!record_.uninstallUrl.empty() &&
+        dialogs_.Ask(record_.Message(rm::kVisitPage), mb::kYesNo | mb::kIconQuestion, mb::kIdNo) == mb::kIdYes)
+      s_.shell.Execute(nullptr, "open", record_.uninstallUrl, "", "", show_window::kNormal);
+    if ((removal_.RestartNeeded() || record_.restart) &&
+        dialogs_.Ask(record_.Message(rm::kRestart), mb::kYesNo | mb::kIconQuestion, mb::kIdNo) == mb::kIdYes) {
+      // The helper would not outlive the restart.
+      removal_.LaterAtRestart();
+      RestartWindows(s_.system);
+    }
+  }
+
+  std::string PassedOverText(bool stopped) const {
+    std::string text = stopped ? "The uninstallation stopped before its end:" : "These items could not be removed:";
+    text += "\r\n";
+    for (std::size_t i = 0; i < passedOver_.size() && i < kEntriesShown; ++i) text += "\r\n" + passedOver_[i];
+    if (passedOver_.size() > kEntriesShown)
+      text += "\r\n... and " + DecimalText(static_cast<std::int32_t>(passedOver_.size() - kEntriesShown)) + " more";
+    return text;
+  }
+
+  UninstallServices& s_;
+  std::string original_;
+  std::uint32_t originalId_;
+  UninstallDialogs dialogs_;
+  InstallationRecord record_;
+  FileRemoval removal_;
+  std::vector<std::string> passedOver_;
+};
+
+}  // namespace
+
+int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent) {
+  return Uninstallation(services, originalProgram, originalId, silent).Run();
+}
+
+}  // namespace qz

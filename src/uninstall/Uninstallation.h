@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "uninstall/UninstallServices.h"
+
+namespace qz {
+
+// The copy's work: undoes the installation whose record lies beside the
+// original program, asking and telling as the record says (or nothing,
+// silent), and starts the helper for what the original held. Returns the
+// exit code: 0 done, 1 nothing changed (declined, cancelled, no usable
+// record, no rights), 2 stopped part-way, 3 done with entries passed over.
+// A removal left to the next start of Windows counts as done.
+int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent);
+
+}  // namespace qz

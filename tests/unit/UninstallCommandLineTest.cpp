@@ -1,0 +1,90 @@
+// The uninstaller's command line: the switches a user gives, and the roles
+// the original, its copy and the helper pass to each other.
+#include <gtest/gtest.h>
+
+#include "uninstall/CommandLine.h"
+
+namespace qz {
+namespace {
+
+using Role = UninstallCommand::Role;
+
+TEST(UninstallCommandLine, ReadsSwitchesAnywhere) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Role role;
+    bool silent;
+  } cases[] = {
+      {{}, Role::Original, false},
+      {{"/s"}, Role::Original, true},
+      {{"/x", "other", "/s"}, Role::Original, true},
+      {{"/S"}, Role::Original, false},  // the switch is written in lower case, as the setup program's
+      {{"/silent"}, Role::Original, false},
+      {{"/original=C:\\App\\Uninstall.exe", "/pid=12", "/s"}, Role::Copy, true},
+      {{"/s", "/original=C:\\App\\Uninstall.exe", "/pid=12"}, Role::Copy, true},
+      {{"/original="}, Role::Original, false},  // a copy without an original is none
+      {{"/original=C:\\App\\Uninstall.exe", "/pid=12", "/helper", "C:\\App\\Uninstall.exe"}, Role::Helper, false},
+  };
+  for (const Case& c : cases) {
+    const UninstallCommand command = ReadUninstallCommand(c.arguments);
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    EXPECT_EQ(command.role, c.role) << shown;
+    EXPECT_EQ(command.silent, c.silent) << shown;
+  }
+}
+
+// What the command lines hold, split as the system splits a command line
+// whose arguments carry no quotes of their own.
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> arguments;
+  std::string current;
+  bool quoted = false, any = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) arguments.push_back(current);
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) arguments.push_back(current);
+  return arguments;
+}
+
+TEST(UninstallCommandLine, TheCopyAndTheHelperReadBackWhatTheyWereGiven) {
+  UninstallCommand copy;
+  copy.role = Role::Copy;
+  copy.silent = true;
+  copy.original = "C:\\Program Files\\My App\\Uninstall.exe";
+  copy.originalId = 4242;
+  const std::string line = UninstallCommandLine("C:\\Temp dir\\QZUninstall.exe", copy);
+  std::vector<std::string> arguments = Split(line);
+  ASSERT_FALSE(arguments.empty());
+  EXPECT_EQ(arguments.front(), "C:\\Temp dir\\QZUninstall.exe");
+  arguments.erase(arguments.begin());
+  const UninstallCommand back = ReadUninstallCommand(arguments);
+  EXPECT_EQ(back.role, Role::Copy) << line;
+  EXPECT_TRUE(back.silent);
+  EXPECT_EQ(back.original, copy.original);
+  EXPECT_EQ(back.originalId, 4242u);
+
+  UninstallCommand helper = copy;
+  helper.role = Role::Helper;
+  helper.silent = false;
+  helper.leftovers = {"C:\\Program Files\\My App\\Uninstall.exe", "C:\\Program Files\\My App"};
+  arguments = Split(UninstallCommandLine("C:\\Temp\\QZUninstall.exe", helper));
+  arguments.erase(arguments.begin());
+  const UninstallCommand helperBack = ReadUninstallCommand(arguments);
+  EXPECT_EQ(helperBack.role, Role::Helper);
+  EXPECT_EQ(helperBack.originalId, 4242u);
+  EXPECT_EQ(helperBack.leftovers, helper.leftovers);
+}
+
+}  // namespace
+}  // namespace qz
