@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "actions/ActionFields.h"
+#include "actions/EnvironmentVariable.h"
 #include "install/RunContext.h"
 
 namespace qz {
@@ -13,13 +14,6 @@ constexpr int kFieldCount = 4;
 constexpr int kMessageValue = 18;
 constexpr unsigned kPauseMs = 100;
 constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
-
-// Whether the text refers to another variable (%NAME%), so that it must be
-// expanded when it is read.
-bool HasReference(const std::string& text) {
-  const std::size_t open = text.find('%');
-  return open != std::string::npos && text.find('%', open + 2) != std::string::npos;
-}
 
 // Carries out the line's mode; false when reading or writing the variable
 // failed.
@@ -57,14 +51,6 @@ bool ApplyMode(const RunContext& run, const std::string& name, const std::string
 }
 
 }  // namespace
-
-bool WriteEnvironmentVariable(IRegistry& registry, const std::string& name, const std::optional<RegistryValue>& current,
-                              const std::string& text) {
-  std::uint32_t type = HasReference(text) ? reg_type::kExpandString : reg_type::kString;
-  if (current && (current->type == reg_type::kString || current->type == reg_type::kExpandString))
-    type = current->type;
-  return registry.WriteValue(kMachine, kEnvironmentKey, name, StringValue(text, type));
-}
 
 void ApplyEnvironmentLine(const RunContext& run, const std::string& line) {
   const std::vector<std::string> f = ActionFields(line);

@@ -1,7 +1,7 @@
 // Undoing the changes to the system's environment variables.
 #include <iterator>
 
-#include "actions/Environment.h"
+#include "actions/EnvironmentVariable.h"
 #include "platform/Registration.h"
 #include "uninstall/Undo.h"
 

@@ -30,16 +30,19 @@ void UndoFiles(const UndoContext& undo) {
 }
 
 void UndoFolders(const UndoContext& undo) {
-  std::vector<std::string> folders = undo.NewestFirst(RecordList::Folders);
+  const std::vector<std::string> folders = undo.NewestFirst(RecordList::Folders);
   // An inner folder goes before the folders around it, whichever was
   // recorded first.
-  std::stable_sort(folders.begin(), folders.end(),
-                   [](const std::string& a, const std::string& b) { return Depth(a) > Depth(b); });
-  for (const std::string& folder : folders) {
-    if (undo.folders.RefusesFolder(folder))
-      undo.PassOver(folder + " (refused)");
-    else if (undo.removal.RemoveFolder(folder) == FileRemoval::Outcome::Failed)
-      undo.PassOver(folder);
+  std::size_t deepest = 0;
+  for (const std::string& folder : folders) deepest = std::max(deepest, Depth(folder));
+  for (std::size_t depth = deepest + 1; depth-- > 0;) {
+    for (const std::string& folder : folders) {
+      if (Depth(folder) != depth) continue;
+      if (undo.folders.RefusesFolder(folder))
+        undo.PassOver(folder + " (refused)");
+      else if (undo.removal.RemoveFolder(folder) == FileRemoval::Outcome::Failed)
+        undo.PassOver(folder);
+    }
   }
 }
 

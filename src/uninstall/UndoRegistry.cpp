@@ -67,13 +67,16 @@ void UndoRegistryKeys(const UndoContext& undo) {
     else undo.PassOver(entry + " (refused)");
   }
   // A key goes before the keys above it, whichever was recorded first.
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const RecordedKey& a, const RecordedKey& b) { return a.Depth() > b.Depth(); });
-  for (const RecordedKey& key : keys) {
-    if (RefusesRegistryKey(undo.services.system, key.root, key.path))
-      undo.PassOver(key.Shown() + " (refused)");
-    else if (registry.KeyExists(key.root, key.path) && !registry.DeleteKey(key.root, key.path))
-      undo.PassOver(key.Shown());
+  std::size_t deepest = 0;
+  for (const RecordedKey& key : keys) deepest = std::max(deepest, key.Depth());
+  for (std::size_t depth = deepest + 1; depth-- > 0;) {
+    for (const RecordedKey& key : keys) {
+      if (key.Depth() != depth) continue;
+      if (RefusesRegistryKey(undo.services.system, key.root, key.path))
+        undo.PassOver(key.Shown() + " (refused)");
+      else if (registry.KeyExists(key.root, key.path) && !registry.DeleteKey(key.root, key.path))
+        undo.PassOver(key.Shown());
+    }
   }
 }
 

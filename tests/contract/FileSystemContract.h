@@ -6,6 +6,7 @@
 // and is empty.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,26 @@ inline void FreeSpaceBehavesAsWindows(IFileSystem& files, char drive, char missi
   EXPECT_EQ(files.FreeBytes(std::string(1, missing) + ":\\"), 0);
   // A path that starts with no letter: a share, a relative path, a blank.
   for (const char* root : {"\\:\\", "1:\\", " :\\", ".:\\"}) EXPECT_EQ(files.FreeBytes(root), 0) << root;
+}
+
+// What the uninstaller relies on: a file marked for deletion at restart
+// stays until then (the process has the rights, as the setup program and
+// the uninstaller have), and a path in long names is its own long form.
+inline void RestartDeletionAndLongPathsAsWindows(IFileSystem& files, const std::string& folder) {
+  const std::string a = folder + "\\marked.txt";
+  ASSERT_NE(MakeFile(files, a, "x"), kInvalidFile);
+  EXPECT_TRUE(files.DeleteAtRestart(a));
+  EXPECT_TRUE(files.FileExists(a)) << "it goes at the restart, not now";
+  EXPECT_TRUE(files.CreateDirectory(folder + "\\Empty"));
+  EXPECT_TRUE(files.DeleteAtRestart(folder + "\\Empty"));
+  EXPECT_TRUE(files.DirectoryExists(folder + "\\Empty"));
+
+  EXPECT_EQ(files.LongPath(folder + "\\Missing Folder\\file.txt"), folder + "\\Missing Folder\\file.txt");
+  const std::string longForm = files.LongPath(a);
+  EXPECT_EQ(longForm.size(), a.size());
+  for (std::size_t i = 0; i < a.size() && i < longForm.size(); ++i)
+    EXPECT_EQ(std::tolower(static_cast<unsigned char>(longForm[i])), std::tolower(static_cast<unsigned char>(a[i])))
+        << longForm;
 }
 
 }  // namespace qz::contract

@@ -142,4 +142,16 @@ inline void ProfileWritesAsWindows(IProfile& profile, ProfileFiles& files, const
   EXPECT_FALSE(profile.WriteString(folder + "\\no-such-folder\\record.ini", "S", "K", "V"));
 }
 
+// Deleting a key as the uninstaller undoes an INI value: the key's line
+// goes, other keys and the section's header stay (also when it is empty).
+inline void ProfileDeletesAsWindows(IProfile& profile, ProfileFiles& files, const std::string& folder) {
+  const std::string path = folder + "\\delete.ini";
+  files.Put(path, "[S]\r\nK=V\r\nL=W\r\n[T]\r\nK=X\r\n");
+  EXPECT_TRUE(profile.DeleteKey(path, "s", "k"));
+  EXPECT_EQ(files.Get(path), "[S]\r\nL=W\r\n[T]\r\nK=X\r\n");
+  EXPECT_TRUE(profile.DeleteKey(path, "S", "L"));
+  EXPECT_EQ(files.Get(path), "[S]\r\n[T]\r\nK=X\r\n");
+  EXPECT_EQ(profile.ReadString(path, "T", "K", 2048), "X");
+}
+
 }  // namespace qz::contract

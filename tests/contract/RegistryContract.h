@@ -5,6 +5,7 @@
 // a sandbox key of HKEY_CURRENT_USER that the runner removes afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,34 @@ inline void RegistryBehavesAsWindows(IRegistry& registry, const std::string& san
             (std::vector<std::string>{"a1", "a10", "A2", "b", "C"}));
   EXPECT_EQ(registry.SubKeys(hkcu, sandbox + "\\List\\b", RegistryView::Own), std::vector<std::string>{});
   EXPECT_EQ(registry.SubKeys(hkcu, sandbox + "\\Missing", RegistryView::Own), std::nullopt);
+}
+
+// Deleting keys as the uninstaller does: a key goes with every key below it,
+// its parent and siblings stay; a missing key is a failure. The names of a
+// key's values, in any order.
+inline void RegistryDeletesKeysAsWindows(IRegistry& registry, const std::string& sandbox) {
+  const RegistryRoot hkcu = RegistryRoot::CurrentUser;
+  const std::string a = sandbox + "\\Delete", deep = a + "\\One\\Two";
+  ASSERT_TRUE(registry.CreateKey(hkcu, deep));
+  ASSERT_TRUE(registry.CreateKey(hkcu, a + "\\Sibling"));
+  ASSERT_TRUE(registry.WriteValue(hkcu, deep, "V", StringValue("x")));
+  ASSERT_TRUE(registry.WriteValue(hkcu, a + "\\One", "W", StringValue("y")));
+  ASSERT_TRUE(registry.WriteValue(hkcu, a + "\\One", "", StringValue("default")));
+
+  std::optional<std::vector<std::string>> names = registry.ValueNames(hkcu, a + "\\One");
+  ASSERT_TRUE(names.has_value());
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"", "W"}));
+  EXPECT_EQ(registry.ValueNames(hkcu, a + "\\Missing"), std::nullopt);
+  EXPECT_EQ(registry.ValueNames(hkcu, deep), std::vector<std::string>{"V"});
+
+  EXPECT_TRUE(registry.DeleteKey(hkcu, a + "\\ONE"));
+  EXPECT_FALSE(registry.KeyExists(hkcu, deep));
+  EXPECT_FALSE(registry.KeyExists(hkcu, a + "\\One"));
+  EXPECT_TRUE(registry.KeyExists(hkcu, a));
+  EXPECT_TRUE(registry.KeyExists(hkcu, a + "\\Sibling"));
+  EXPECT_FALSE(registry.DeleteKey(hkcu, a + "\\One"));
+  EXPECT_FALSE(registry.DeleteKey(hkcu, a + "\\Missing\\Deeper"));
 }
 
 }  // namespace qz::contract

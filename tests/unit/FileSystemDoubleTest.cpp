@@ -18,5 +18,11 @@ TEST(FileSystemDouble, FreeSpaceAsWindows) {
   contract::FreeSpaceBehavesAsWindows(files, 'C', 'Q');
 }
 
+TEST(FileSystemDouble, DeletesAtRestartAndLongPathsAsWindows) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Contract");
+  contract::RestartDeletionAndLongPathsAsWindows(files, "C:\\Contract");
+}
+
 }  // namespace
 }  // namespace qz

@@ -49,5 +49,13 @@ TEST(ProfileDouble, ReadOnlyFilesAndShortListBuffers) {
   EXPECT_EQ(profile.ReadKeys("C:\\P\\list.ini", "S", 10), (std::vector<std::string>{"Alpha", "Be"}));
 }
 
+TEST(ProfileDouble, DeletesAsWindows) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::ProfileDeletesAsWindows(profile, access, "C:\\Profiles");
+}
+
 }  // namespace
 }  // namespace qz

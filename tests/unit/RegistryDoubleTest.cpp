@@ -29,5 +29,10 @@ TEST(RegistryDouble, ViewsAndDeniedWrites) {
   EXPECT_TRUE(registry.CreateKey(hklm, "Software\\LockedNot"));
 }
 
+TEST(RegistryDouble, DeletesKeysAsWindows) {
+  test::FakeRegistry registry;
+  contract::RegistryDeletesKeysAsWindows(registry, "Software\\qzsetup-tests\\Contract");
+}
+
 }  // namespace
 }  // namespace qz

@@ -1,7 +1,7 @@
 // Undoing each section of the record over the doubles: the order, each
 // entry kind, what is kept and what is refused.
 #include "UninstallHarness.h"
-#include "actions/Environment.h"
+#include "actions/EnvironmentVariable.h"
 
 namespace qz {
 namespace {

@@ -84,6 +84,28 @@ TEST_F(Win32RegistrationTest, ATypeLibraryIsRegisteredWithItsHelpFolder) {
   EXPECT_EQ(registration_.RegisterTypeLibrary(folder + "\\missing.tlb", folder), TypeLibraryResult::NotLoaded);
 }
 
+TEST_F(Win32RegistrationTest, ATypeLibrarysRegistrationIsRemovedAgain) {
+  const std::string folder = Folder("tlb");
+  const std::string file = folder + "\\qztest.tlb";
+  std::wstring wide(file.begin(), file.end());
+  ASSERT_TRUE(SUCCEEDED(WriteTestTypeLibrary(wide.c_str())));
+  ASSERT_EQ(registration_.RegisterTypeLibrary(file, folder), TypeLibraryResult::Registered);
+  const std::string version = std::string(kTestTypeLibraryKey) + "\\1.0";
+  ASSERT_TRUE(RegistryBytes(HKEY_CLASSES_ROOT, version + "\\0\\win32", "").has_value());
+
+  EXPECT_EQ(registration_.UnregisterTypeLibrary(file), qz::TypeLibraryRemoval::Removed);
+  EXPECT_FALSE(RegistryBytes(HKEY_CLASSES_ROOT, version + "\\0\\win32", "").has_value());
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExA(HKEY_CLASSES_ROOT, version.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS)
+      << "the version's key goes with it";
+  if (key) RegCloseKey(key);
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, kTestTypeLibraryKey);
+
+  WriteBytes(folder + "\\text.tlb", "not a type library");
+  EXPECT_EQ(registration_.UnregisterTypeLibrary(folder + "\\text.tlb"), qz::TypeLibraryRemoval::NotLoaded);
+  EXPECT_EQ(registration_.UnregisterTypeLibrary(folder + "\\missing.tlb"), qz::TypeLibraryRemoval::NotLoaded);
+}
+
 // A font of the system under a family name of its own, so that the system
 // does not take it for one it has loaded already.
 std::string MakeTestFont(const std::string& path) {
@@ -104,7 +126,8 @@ TEST_F(Win32RegistrationTest, FontsAreAddedAndTheChangeBroadcast) {
   ASSERT_FALSE(MakeTestFont(font).empty()) << "the prefix has tahoma.ttf";
   EXPECT_TRUE(registration_.AddFont(font));
   registration_.BroadcastFontChange();
-  RemoveFontResourceA(font.c_str());
+  EXPECT_TRUE(registration_.RemoveFont(font));
+  EXPECT_FALSE(registration_.RemoveFont(font)) << "it is no longer in the table";
 
   WriteBytes(Path("text.ttf"), "not a font");
   EXPECT_FALSE(registration_.AddFont(Path("text.ttf")));

@@ -14,4 +14,12 @@ TEST(Win32Registry, BehavesAsTheContractSays) {
   EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, sandbox), ERROR_SUCCESS);
 }
 
+TEST(Win32Registry, DeletesKeysAsTheContractSays) {
+  const char* sandbox = "Software\\qzsetup-tests\\Contract";
+  RegDeleteTreeA(HKEY_CURRENT_USER, sandbox);
+  qz::Win32Registry registry;
+  qz::contract::RegistryDeletesKeysAsWindows(registry, sandbox);
+  EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, sandbox), ERROR_SUCCESS);
+}
+
 }  // namespace

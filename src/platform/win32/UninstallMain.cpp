@@ -13,12 +13,31 @@
 #include "platform/win32/Win32SystemQueries.h"
 #include "uninstall/Program.h"
 
+namespace {
+
+// The uninstaller has no window of its own: its pump only sleeps and hands
+// on what the message boxes left.
+class WindowlessPump : public qz::IMessagePump {
+ public:
+  void ProcessMessages() override {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  void Sleep(unsigned milliseconds) override { ::Sleep(milliseconds); }
+  void KeepAlive() override { ProcessMessages(); }
+};
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qz::RestrictDllSearchToSystem();
   qz::Win32FileSystem files;
   qz::Win32Process process;
   qz::Win32Dialogs dialogs;
-  qz::Win32MessagePump pump;
+  WindowlessPump pump;
   qz::Win32Shell shell;
   qz::Win32Profile profile;
   qz::Win32Registry registry;
