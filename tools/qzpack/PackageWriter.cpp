@@ -6,6 +6,7 @@
 #include "Project.h"
 #include "ScratchFiles.h"
 #include "TextUtil.h"
+#include "Uninstaller.h"
 #include "package/NumberText.h"
 #include "package/PackageFormat.h"
 
@@ -75,6 +76,7 @@ BuildResult BuildPackage(const BuildOptions& options) {
   Project project = ReadProject(options.projectFolder);
   BuildResult result;
   result.warnings = project.warnings;
+  result.uninstallerAdded = AddUninstaller(project, options.uninstaller);
 
   // A stub too large for the package is refused before it is read.
   std::error_code sizeError;

@@ -10,6 +10,7 @@ struct BuildOptions {
   std::filesystem::path projectFolder;
   std::filesystem::path output;
   std::filesystem::path stub;
+  std::filesystem::path uninstaller;  // added when [Setup] Uninstall=1 (Uninstaller.h)
 };
 
 struct BuildResult {
@@ -17,6 +18,7 @@ struct BuildResult {
   std::int64_t supportSize = 0;     // N
   std::int64_t packageSize = 0;     // the whole written file
   int payloadCabinets = 0;
+  bool uninstallerAdded = false;
   std::vector<std::string> warnings;
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage:\n"
-    "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE]\n"
+    "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE] [--uninstaller UNINSTALL_EXE]\n"
     "  qzpack inspect SETUP_EXE\n"
     "  qzpack --help\n"
     "\n"
@@ -31,6 +31,10 @@ constexpr std::string_view kUsage =
     "         without a .lng file or the bitmaps qzwizard.bmp/qzheader.bmp get\n"
     "         the built-in English.lng and bitmaps.\n"
     "         Without --stub, qzsetup.exe beside the qzpack program is used.\n"
+    "         With [Setup] Uninstall=1 the package also installs the uninstaller\n"
+    "         as <InstallDir>\\Uninstall.exe (one more [Files] line, removed at\n"
+    "         uninstall), unless the project installs its own there; without\n"
+    "         --uninstaller, Uninstall.exe beside the qzpack program is used.\n"
     "inspect  lists a setup program's package and checks that it is consistent\n"
     "         (exit status 0) or not (exit status 1).\n";
 
@@ -46,15 +50,18 @@ fs::path DefaultStub() {
   return self.parent_path() / "qzsetup.exe";
 }
 
+// Found beside qzpack as the stub is.
+fs::path DefaultUninstaller() { return DefaultStub().parent_path() / "Uninstall.exe"; }
+
 int Build(const std::vector<std::string>& args) {
   qzpack::BuildOptions options;
-  bool haveProject = false, haveOutput = false, haveStub = false;
+  bool haveProject = false, haveOutput = false, haveStub = false, haveUninstaller = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "-o" || arg == "--stub") {
+    if (arg == "-o" || arg == "--stub" || arg == "--uninstaller") {
       if (i + 1 >= args.size()) return UsageError(arg + " needs a file name");
-      (arg == "-o" ? options.output : options.stub) = args[++i];
-      (arg == "-o" ? haveOutput : haveStub) = true;
+      (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = args[++i];
+      (arg == "-o" ? haveOutput : arg == "--stub" ? haveStub : haveUninstaller) = true;
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option " + arg);
     } else if (!haveProject) {
@@ -67,12 +74,13 @@ int Build(const std::vector<std::string>& args) {
   if (!haveProject) return UsageError("build needs a project folder");
   if (!haveOutput) return UsageError("build needs -o SETUP_EXE");
   if (!haveStub) options.stub = DefaultStub();
+  if (!haveUninstaller) options.uninstaller = DefaultUninstaller();
 
   const qzpack::BuildResult result = qzpack::BuildPackage(options);
   for (const std::string& warning : result.warnings) std::cerr << "qzpack: warning: " << warning << "\n";
   std::cout << "wrote " << options.output.string() << ": " << result.packageSize << " bytes (stub "
             << result.stubSize << ", support cabinet " << result.supportSize << ", " << result.payloadCabinets
-            << " payload cabinet(s))\n";
+            << " payload cabinet(s)" << (result.uninstallerAdded ? ", the uninstaller among them" : "") << ")\n";
   return 0;
 }
 
