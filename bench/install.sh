@@ -2,8 +2,9 @@
 # The install benchmark (run by scripts/bench): a silent installation of
 # about 200 MiB against Wine's extrac32 extracting the same payload cabinets,
 # and against a bare extraction of them with the stub's own cabinet reader;
-# then the setup process's peak memory at 10 MiB and at 1 GiB of payload.
-# Prints figures; asserts nothing.
+# then the setup process's peak memory at 10 MiB and at 1 GiB of payload;
+# then the silent removal of the installation by its Uninstall.exe against
+# its silent installation. Prints figures; asserts nothing.
 #
 #   bench/install.sh WORK RUNS
 #
@@ -19,6 +20,7 @@ BENCH="$WORK/install"
 DATA="$WORK/data"
 QZPACK="$ROOT/build/native/tools/qzpack/qzpack"
 STUB="$ROOT/build/stub/src/platform/win32/qzsetup.exe"
+UNINSTALLER="$ROOT/build/stub/src/platform/win32/Uninstall.exe"
 CABBENCH="$ROOT/build/mingw/bench/cabbench.exe"
 WINE_TIMEOUT=900
 
@@ -28,7 +30,7 @@ elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
-for tool in "$QZPACK" "$STUB" "$CABBENCH"; do
+for tool in "$QZPACK" "$STUB" "$UNINSTALLER" "$CABBENCH"; do
   [ -f "$tool" ] || { say "install bench: $tool is missing"; exit 1; }
 done
 [ -d "$DATA" ] || { say "install bench: no source data in $DATA"; exit 1; }
@@ -38,19 +40,21 @@ mkdir -p "$BENCH"
 package() {
   local kind=$1
   local project="$BENCH/project-$kind" exe="$BENCH/setup-$kind.exe" stamp
-  stamp="$(cat "$WORK/data.stamp") $(sha256sum "$QZPACK" "$STUB" "$ROOT/bench/installproject.py" | cut -d' ' -f1 | tr '\n' ' ')"
+  stamp="$(cat "$WORK/data.stamp") $(sha256sum "$QZPACK" "$STUB" "$UNINSTALLER" "$ROOT/bench/installproject.py" |
+    cut -d' ' -f1 | tr '\n' ' ')"
   if [ -f "$exe" ] && [ -f "$exe.stamp" ] && [ "$(cat "$exe.stamp")" = "$stamp" ]; then return; fi
   say "== packing the $kind installation"
   local t0
   t0=$(now)
   python3 "$ROOT/bench/installproject.py" "$DATA" "$project" "$kind"
-  "$QZPACK" build "$project" -o "$exe" --stub "$STUB" >"$BENCH/qzpack-$kind.log"
+  "$QZPACK" build "$project" -o "$exe" --stub "$STUB" --uninstaller "$UNINSTALLER" >"$BENCH/qzpack-$kind.log"
   printf '%s' "$stamp" >"$exe.stamp"
   say "   $(mib "$(stat -c %s "$exe")") MiB in $(elapsed "$t0" "$(now)") s"
 }
 package full
 package small
 package large
+package removable
 
 # The payload cabinets of the full package, cut out where qzpack inspect
 # says they lie, each with the folder its file is installed into.
@@ -192,6 +196,41 @@ say "== peak memory of the setup process"
 run_setup small; peak_small=$RUN_PEAK; say "   10 MiB payload: $(mib "$peak_small") MiB"
 run_setup large; peak_large=$RUN_PEAK; say "   1 GiB payload: $(mib "$peak_large") MiB"
 
+# run_removable -> RUN_SECONDS: the silent installation that keeps a record.
+run_removable() {
+  local t0 rc=0
+  rm -rf "$OUT"
+  sync
+  t0=$(now)
+  timeout -k 5 "$WINE_TIMEOUT" wine "$BENCH/setup-removable.exe" /s >"$BENCH/run.out" 2>&1 </dev/null || rc=$?
+  RUN_SECONDS=$(elapsed "$t0" "$(now)")
+  [ "$rc" = 0 ] && [ -f "$OUT/install/Uninstall.exe" ] ||
+    { say "install bench: setup-removable.exe /s failed (exit $rc)"; exit 1; }
+}
+
+# run_removal -> RUN_SECONDS: Uninstall.exe /s until it has ended and its
+# copy has removed it and its folder.
+run_removal() {
+  local t0 rc=0
+  sync
+  t0=$(now)
+  timeout -k 5 "$WINE_TIMEOUT" wine 'C:\bench\install\Uninstall.exe' /s >"$BENCH/run.out" 2>&1 </dev/null || rc=$?
+  while [ -e "$OUT/install" ] && [ "$(elapsed "$t0" "$(now)" | cut -d. -f1)" -lt "$WINE_TIMEOUT" ]; do sleep 0.01; done
+  RUN_SECONDS=$(elapsed "$t0" "$(now)")
+  [ "$rc" = 0 ] && [ ! -e "$OUT/install" ] ||
+    { say "install bench: Uninstall.exe /s failed (exit $rc, $(find "$OUT/install" 2>/dev/null | wc -l) paths left)"; exit 1; }
+}
+
+say "== silent installation and removal of the full package with a record: 1 warm-up + $RUNS runs each"
+run_removable; say "   warm-up setup /s   $RUN_SECONDS s"
+run_removal; say "   warm-up Uninstall.exe /s   $RUN_SECONDS s"
+best_installed="" best_removed=""
+for i in $(seq "$RUNS"); do
+  run_removable; best_installed=$(min "$best_installed" "$RUN_SECONDS"); s=$RUN_SECONDS
+  run_removal; best_removed=$(min "$best_removed" "$RUN_SECONDS")
+  say "   run $i: setup /s $s s, Uninstall.exe /s $RUN_SECONDS s"
+done
+
 data_bytes() { awk -F'|' '{ print $2 }' "$BENCH/project-$1/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
   awk '{ s += $1 } END { print s }'; }
 echo
@@ -216,3 +255,10 @@ printf '  %-48s %10s MiB  (%s MiB installed)\n' "peak resident memory of setup.e
 printf '  %-48s %10s MiB  (must stay under 2)\n' "difference" \
   "$(awk -v a="$peak_large" -v b="$peak_small" 'BEGIN { printf "%.2f", (a - b) / 1048576 }')"
 echo "  every installation and extraction verified byte-identical to its source (md5 of every file)"
+echo
+echo "Silent removal under Wine (the full package with a record of its $files files and the uninstaller; best of"
+echo "$RUNS after a warm-up; wall times include each program's start, the removal's also its copy's helper)"
+printf '  %-48s %10s\n' "setup.exe /s (installation with its record)" "$best_installed s"
+printf '  %-48s %10s\n' "Uninstall.exe /s (removal of all of it)" "$best_removed s"
+printf '  %-48s %10s   (well under 1 is the aim)\n' "ratio removal / installation" \
+  "$(awk -v a="$best_removed" -v b="$best_installed" 'BEGIN { printf "%.2f", a / b }')"

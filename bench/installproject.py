@@ -6,10 +6,11 @@ checks an installation of it.
     installproject.py --verify PROJECT INSTALLED
 
 KIND is "full" (every file of DATA once), "small" (the smallest files until
-they hold at least 10 MiB) or "large" (every file of DATA five times, in the
-folders copy1 to copy5: about 1 GiB). The project's files/ is a symbolic
-link to DATA; setup.ini installs below C:\\bench\\install, shows no page and
-keeps no record.
+they hold at least 10 MiB), "large" (every file of DATA five times, in the
+folders copy1 to copy5: about 1 GiB) or "removable" (as "full", with an
+uninstall record that lists every file and the uninstaller). The project's
+files/ is a symbolic link to DATA; setup.ini installs below
+C:\\bench\\install and shows no page; only the "removable" one keeps a record.
 """
 import hashlib
 import os
@@ -28,8 +29,8 @@ def data_files(data):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[3] not in ("full", "small", "large"):
-        sys.exit("usage: installproject.py DATA PROJECT full|small|large")
+    if len(sys.argv) != 4 or sys.argv[3] not in ("full", "small", "large", "removable"):
+        sys.exit("usage: installproject.py DATA PROJECT full|small|large|removable")
     data, project, kind = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     files = data_files(data)
     if kind == "small":
@@ -50,11 +51,13 @@ def main():
     if os.path.islink(link):
         os.remove(link)
     os.symlink(data, link)
+    removable = kind == "removable"
     with open(os.path.join(project, "setup.ini"), "w", newline="\r\n") as f:
         f.write("[Setup]\nAppName=Bench\nAppVersion=1.0\nInstallationPath=C:\\bench\\install\n")
-        f.write("DisableUpdate=0\nUninstall=0\nFilesCount=%d\n[Files]\n" % len(lines))
+        f.write("DisableUpdate=0\nUninstall=%d\nFilesCount=%d\n[Files]\n" % (removable, len(lines)))
         for i, (dest, source) in enumerate(lines):
-            f.write("%d=<InstallDir>\\%s?files/%s?Overwrite?No\n" % (i, dest.replace("/", "\\"), source))
+            f.write("%d=<InstallDir>\\%s?files/%s?Overwrite?%s\n" % (i, dest.replace("/", "\\"), source,
+                                                                     "Yes" if removable else "No"))
     # What a correct installation holds: each destination and its source.
     with open(os.path.join(project, "expected.list"), "w") as f:
         for dest, source in lines:

@@ -48,9 +48,10 @@ e2e_fresh_prefix() {
 
 E2E_FIXTURES=$E2E_ROOT/fixtures
 
-# e2e_pack PROJECT OUT [STUB]
+# e2e_pack PROJECT OUT [STUB]: with Uninstall=1 the package carries
+# QZ_UNINSTALLER as its Uninstall.exe.
 e2e_pack() {
-  "$QZ_PACK" build "$1" -o "$2" --stub "${3:-$QZ_STUB}"
+  "$QZ_PACK" build "$1" -o "$2" --stub "${3:-$QZ_STUB}" --uninstaller "$QZ_UNINSTALLER"
 }
 
 # The shared packages of a run:

@@ -11,7 +11,9 @@
 # and screenshots lie under build/e2e/.
 #
 # Environment:
-#   QZ_PACK, QZ_STUB   qzpack and the stub (default out/bin/, else the build trees)
+#   QZ_PACK, QZ_STUB, QZ_UNINSTALLER
+#                      qzpack, the stub and the uninstaller (default out/bin/,
+#                      else the build trees)
 #   QZ_MINGW_BUILD     the mingw build folder (default build/mingw): the driver
 #   QZ_KEEP_PREFIX=1   keep every scenario's prefix, not only failed ones
 set -uo pipefail
@@ -31,11 +33,13 @@ first_of() {
 mingw=${QZ_MINGW_BUILD:-$REPO/build/mingw}
 export QZ_PACK=${QZ_PACK:-$(first_of "$REPO/out/bin/qzpack" "$REPO/build/native/tools/qzpack/qzpack")}
 export QZ_STUB=${QZ_STUB:-$(first_of "$REPO/out/bin/qzsetup.exe" "$REPO/build/stub/src/platform/win32/qzsetup.exe")}
+export QZ_UNINSTALLER=${QZ_UNINSTALLER:-$(first_of "$REPO/out/bin/Uninstall.exe" \
+  "$REPO/build/stub/src/platform/win32/Uninstall.exe")}
 export QZ_DRIVER_DIR=$mingw/tests/e2e/driver
 export E2E_OUT=$REPO/build/e2e
 
 missing=0
-for f in "$QZ_PACK" "$QZ_STUB" "$QZ_DRIVER_DIR/qzdriver.exe" "$QZ_DRIVER_DIR/qzdummy.exe" \
+for f in "$QZ_PACK" "$QZ_STUB" "$QZ_UNINSTALLER" "$QZ_DRIVER_DIR/qzdriver.exe" "$QZ_DRIVER_DIR/qzdummy.exe" \
          "$QZ_DRIVER_DIR/qzplanted.dll"; do
   [ -f "$f" ] || { echo "e2e: missing $f (build with scripts/build)" >&2; missing=1; }
 done

@@ -1,7 +1,6 @@
 #include "platform/win32/Win32System.h"
 
 #include "platform/win32/WinApi.h"
-#include "platform/win32/Win32Windows.h"
 #include <shellapi.h>
 #include <cstdlib>
 
@@ -100,31 +99,6 @@ bool Win32Process::WaitForExit(std::uint32_t processId, unsigned timeoutMs) {
 
 int Win32Dialogs::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) {
   return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
-}
-
-void Win32MessagePump::ProcessMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      // Leave the quit for the main loop to see.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    if (windows_ && windows_->TakeKey(&message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
-void Win32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
-
-void Win32MessagePump::KeepAlive() {
-  // Each look into the queue is a round trip to the window system; a copy
-  // loop would otherwise spend more time asking than copying.
-  const unsigned now = GetTickCount();
-  if (now - lastPump_ < 20) return;
-  lastPump_ = now;
-  ProcessMessages();
 }
 
 bool Win32Shell::OpenFile(const std::string& path) { return Execute(nullptr, "open", path, "", "", SW_SHOWNORMAL); }

@@ -39,12 +39,13 @@ actions_prefix() {
   ACTIONS_DIR_HOST="$ACTIONS_PF_HOST/E2E Actions"
 }
 
-# The project: the fixture, the built helpers, a font of a family of its own
-# and a type library written by the system's own writer in the prefix.
+# actions_project [FIXTURE]: the project: the fixture (default actions), the
+# built helpers, a font of a family of its own and a type library written by
+# the system's own writer in the prefix.
 actions_project() {
   local project=$E2E_DIR/project
   rm -rf "$project"
-  cp -a "$E2E_FIXTURES/actions" "$project"
+  cp -a "$E2E_FIXTURES/${1:-actions}" "$project"
   local f
   for f in qzmarker.exe qzselfreg.dll qzregdep.dll qznoreg.dll; do
     cp "$ACTIONS_HELPERS/$f" "$project/files/$f"

@@ -298,6 +298,7 @@ install_merge() {
   expect_eq "merged files" "$(install_record Files)" "$w\\Uninstall.ini
 $w\\a.txt
 $w\\sub\\b.txt
+$w\\Uninstall.exe
 $w\\more\\c.txt"
   expect_eq "merged folders" "$(install_record Folders)" "$w
 $w\\sub

@@ -1,0 +1,227 @@
+# shellcheck shell=bash
+# The uninstaller end to end, on a 32-bit and a 64-bit prefix: a package
+# that uses every kind of install action (fixtures/removal) is installed by
+# setup.exe /s and removed again by the Uninstall.exe it carries
+#   removal-silent-*       Uninstall.exe /s
+#   removal-list-*         through Wine's own program list (wine uninstaller --remove)
+#   removal-interactive-*  its questions answered through the driver
+# after which the prefix's files (Start menu and desktop among them) and
+# its whole registry are as they were before the installation, apart from
+# what removal_compare names. removal-upgrade: a newer setup with
+# PromptUninstall=1 removes the older version through its uninstaller and
+# installs itself.
+
+REMOVAL_NAME='E2E Removal'
+REMOVAL_KEY="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$REMOVAL_NAME"
+
+# removal_snapshot NAME: the prefix's files and folders below drive_c (but
+# C:\pkg, the test's own folder, and the user's Temp) and the registry,
+# exported whole and flattened to one sorted line per key and per value.
+removal_snapshot() {
+  local out=$E2E_DIR/$1
+  (cd "$WINEPREFIX/drive_c" &&
+    find . -mindepth 1 \( -path ./pkg -o -path './users/*/Temp' -o -path './users/*/AppData/Local/Temp' \) -prune \
+      -o -printf '%y %p\n' | LC_ALL=C sort) >"$out.files"
+  rm -f "$E2E_APP/snapshot.reg"
+  wine regedit /E 'C:\pkg\snapshot.reg' >/dev/null 2>&1 || fail "regedit could not export the registry"
+  python3 - "$E2E_APP/snapshot.reg" >"$out.reg" <<'PY'
+import sys
+text = open(sys.argv[1], 'rb').read().decode('utf-16')
+lines, key, pending = [], None, ''
+for raw in text.splitlines():
+    line = pending + raw.strip() if pending else raw.rstrip()
+    if line.endswith('\\') and not line.startswith('['):
+        pending = line[:-1]
+        continue
+    pending = ''
+    if line.startswith('[') and line.endswith(']'):
+        key = line[1:-1]
+        lines.append(key)
+    elif key and line and not line.startswith(';') and not line.startswith('#'):
+        lines.append(key + '\t' + line)
+print('\n'.join(sorted(set(lines))))
+PY
+}
+
+# removal_diff NAME: what changed between the snapshots "before" and NAME,
+# as "+ line" and "- line", files first.
+removal_diff() {
+  local what
+  for what in files reg; do
+    diff "$E2E_DIR/before.$what" "$E2E_DIR/$1.$what" | sed -n 's/^> /+ /p; s/^< /- /p'
+  done
+}
+
+# removal_install ARCH: a fresh prefix of ARCH with the package, the
+# snapshot "before", then setup.exe /s.
+removal_install() {
+  actions_prefix "$1"
+  REMOVAL_DIR="$ACTIONS_PF\\$REMOVAL_NAME" REMOVAL_DIR_HOST="$ACTIONS_PF_HOST/$REMOVAL_NAME"
+  actions_project removal
+  e2e_pack "$ACTIONS_PROJECT" "$E2E_DIR/setup.exe"
+  e2e_place "$E2E_DIR/setup.exe"
+  cp "$ACTIONS_HELPERS/qzmarker.exe" "$E2E_APP/"
+  # What the installation changes and its removal must give back: an INI
+  # file and a variable that were there before.
+  printf '[Main]\r\nKeep=1\r\n' >"$E2E_APP/existing.ini"
+  wine reg add 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v QZ_E2E_EXISTING /d before /f \
+    >/dev/null
+  wineserver -w
+  removal_snapshot before
+
+  e2e_start /s
+  expect_exit 0
+  [ -f "$REMOVAL_DIR_HOST/Uninstall.exe" ] || fail "qzpack did not add Uninstall.exe"
+  [ -f "$REMOVAL_DIR_HOST/Uninstall.ini" ] || fail "no uninstall record"
+  expect_eq "UninstallString" "$(reg_data 32 "$REMOVAL_KEY" UninstallString)" \
+    "REG_SZ $REMOVAL_DIR\\Uninstall.exe"
+  expect_reg 32 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE "REG_SZ $REMOVAL_DIR\\qz.scr"
+  expect_eq "existing.ini" "$(tr -d '\r' <"$E2E_APP/existing.ini")" $'[Main]\nKeep=1\nAdded=1.0'
+}
+
+# removal_gone: the uninstaller and its helper have ended (the helper
+# removes Uninstall.exe and its folder after the original ended).
+removal_gone() {
+  wait_until 300 test ! -e "$REMOVAL_DIR_HOST" || fail "the installation folder is still there: $(ls -la "$REMOVAL_DIR_HOST")"
+  wineserver -w
+}
+
+# removal_check: what the record's commands and undoing left, then the
+# prefix against its snapshot "before".
+removal_check() {
+  expect_eq "before-uninstall.txt" "$(tr -d '\r' <"$E2E_APP/before-uninstall.txt")" $'before\nE2E\nRemoval'
+  expect_eq "after-uninstall.txt" "$(tr -d '\r' <"$E2E_APP/after-uninstall.txt")" 'after'
+  expect_eq "existing.ini" "$(tr -d '\r' <"$E2E_APP/existing.ini")" $'[Main]\nKeep=1'
+  expect_reg 32 'HKLM\Software\qzsetup-tests\qzselfreg.dll' Unregistered "REG_SZ $REMOVAL_DIR\\qzselfreg.dll"
+  expect_eq "work folders left" "$(work_folders)" ""
+  # The copy in TEMP goes at the next start of Windows, as the helper that
+  # ran from it could not remove itself.
+  local pending
+  pending=$(reg_data 64 'HKLM\System\CurrentControlSet\Control\Session Manager' PendingFileRenameOperations)
+  [ ! -e "$E2E_TEMP/QZUninstall.exe" ] || [[ ${pending,,} == *'qzuninstall.exe'* ]] ||
+    fail "QZUninstall.exe is left in TEMP and not marked for deletion ($pending)"
+  rm -f "$WINEPREFIX/drive_c/qz-screensaver.txt"  # the Display panel stand-in's record
+  wineserver -w
+  removal_snapshot after
+  removal_compare
+}
+
+# removal_compare: the differences between "before" and "after", but
+#  - what the test's own helpers leave: the markers of qzselfreg.dll
+#    (registered, unregistered) under Software\qzsetup-tests;
+#  - what the record cannot give back: the wallpaper (the installation
+#    recorded no earlier one; its removal empties the setting) and
+#    TileWallpaper as the installation set it;
+#  - the deletions left to the next start of Windows (PendingFileRenameOperations);
+#  - Wine's own bookkeeping, named one by one in the patterns below.
+removal_compare() {
+  local own='qzsetup-tests\\qzselfreg\.dll'
+  local record='Control Panel\\Desktop.(Wallpaper|TileWallpaper)"='
+  local pending='Session Manager.*PendingFileRenameOperations'
+  local wine_own
+  wine_own=$(removal_wine_own)
+  local left
+  left=$(removal_diff after | grep -Ev "$own|$record|$pending${wine_own:+|$wine_own}" || true)
+  removal_diff after | grep -E "$own|$record|$pending${wine_own:+|$wine_own}" | sed 's/^/named: /' || true
+  [ -z "$left" ] || fail "the prefix differs from before the installation:"$'\n'"$left"
+  echo "ok: files, Start menu, desktop and registry as before"
+}
+
+# Wine's own changes between two snapshots of a prefix in which programs
+# ran (none of them the product's): an extended regular expression.
+removal_wine_own() {
+  local patterns=(
+    # Wine keeps the time of its last start and of the font cache.
+    'Software\\Wine\\Fonts'
+  )
+  local IFS='|'
+  printf '%s' "${patterns[*]}"
+}
+
+removal_silent() {
+  removal_install "$1"
+  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" /s
+  expect_exit 0
+  removal_gone
+  removal_check
+}
+
+# Wine's program list starts the entry's UninstallString; the uninstaller
+# asks as it does when a user clicks Uninstall.
+removal_list() {
+  removal_install "$1"
+  (cd "$E2E_APP" && exec timeout -k 5 90 wine uninstaller --remove "$REMOVAL_NAME") &
+  E2E_SETUP_PID=$!
+  drive 'wait-msgbox 60000' "expect-caption \"$REMOVAL_NAME 1.0 Uninstall\"" 'click IDYES' \
+        'wait-msgbox 60000' "expect-text MsgText \"$REMOVAL_NAME was successfully removed from your computer.\"" \
+        'click IDOK'
+  expect_exit 0
+  removal_gone
+  removal_check
+}
+
+removal_interactive() {
+  removal_install "$1"
+  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe"
+  drive 'wait-msgbox 60000' "expect-caption \"$REMOVAL_NAME 1.0 Uninstall\"" 'expect-owner none' \
+        "expect-text MsgText \"Are you sure you want to completely remove $REMOVAL_NAME and all of its components?\"" \
+        'click IDYES' 'wait-gone 10000'
+  drive 'wait-msgbox 60000' "expect-text MsgText \"$REMOVAL_NAME was successfully removed from your computer.\""
+  screenshot "removal-done-$1"
+  drive 'wait-msgbox 1000' 'click IDOK'
+  expect_exit 0
+  removal_gone
+  removal_check
+}
+
+e2e_scenario removal-silent-win32 removal_silent win32
+e2e_scenario removal-silent-win64 removal_silent win64
+e2e_scenario removal-list-win32 removal_list win32
+e2e_scenario removal-list-win64 removal_list win64
+e2e_scenario removal-interactive-win32 removal_interactive win32
+e2e_scenario removal-interactive-win64 removal_interactive win64
+
+# upgrade_project VERSION FILE: "E2E Upgrade" at that version, installing
+# FILE and a shortcut to it, with an uninstaller and the Add/Remove entry;
+# a newer version asks to uninstall the older one first.
+upgrade_project() {
+  local project=$E2E_DIR/upgrade-$1
+  mkdir -p "$project"
+  printf 'version %s\r\n' "$1" >"$project/$2"
+  printf '%s\r\n' '[Setup]' 'AppName=E2E Upgrade' "AppVersion=$1" 'InstallationPath=<ProgramFiles>\E2E Upgrade' \
+    'ProgramGroup=E2E Upgrade' 'Uninstall=1' 'ShowAddRemove=1' 'UpgradeMode=0' 'PromptUninstall=1' 'DisableUpdate=0' \
+    'DialogFinish=0' '[Files]' "0=<InstallDir>\\$2?$2?Overwrite?Yes" '[Shortcuts]' \
+    "0=<ProgramGroup>\\$2.lnk*?<InstallDir>\\$2*?*?*?*?*?0*?Normal" >"$project/setup.ini"
+  e2e_pack "$project" "$E2E_DIR/setup-$1.exe"
+}
+
+# A newer setup with PromptUninstall=1 over an installed older version: Yes
+# runs the older version's Uninstall.exe, which asks and removes it; setup
+# waits for QZUninstall.exe to end, finds the entry gone and installs.
+removal_upgrade() {
+  upgrade_project 1.0 old.txt
+  upgrade_project 2.0 new.txt
+  local dir="$WINEPREFIX/drive_c/Program Files/E2E Upgrade" key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\E2E Upgrade'
+  e2e_place "$E2E_DIR/setup-1.0.exe"
+  e2e_start /s
+  expect_exit 0
+  [ -f "$dir/old.txt" ] && [ -f "$dir/Uninstall.exe" ] || fail "version 1.0 was not installed"
+
+  e2e_place "$E2E_DIR/setup-2.0.exe"
+  e2e_start /s
+  drive 'wait-msgbox 60000' 'expect-caption "Setup - E2E Upgrade 2.0"' 'click IDYES' 'wait-gone 10000'
+  drive 'wait-msgbox 60000' 'expect-caption "E2E Upgrade 1.0 Uninstall"' 'click IDYES' 'wait-gone 10000'
+  drive 'wait-msgbox 60000' 'expect-text MsgText "E2E Upgrade was successfully removed from your computer."' \
+        'click IDOK'
+  expect_exit 0
+  [ ! -e "$dir/old.txt" ] || fail "version 1.0's file is left"
+  [ -f "$dir/new.txt" ] && [ -f "$dir/Uninstall.exe" ] || fail "version 2.0 was not installed"
+  expect_eq "DisplayVersion" "$(reg_data 32 "$key" DisplayVersion)" "REG_SZ 2.0"
+  local menu
+  menu=$(find "$WINEPREFIX/drive_c/users" -type d -path '*Start Menu/Programs/E2E Upgrade' | head -1)
+  expect_eq "the program group" "$(ls "$menu")" "new.txt.lnk"
+  grep -q 'old.txt' "$dir/Uninstall.ini" && fail "the new record still lists version 1.0's file"
+  expect_eq "work folders left" "$(work_folders)" ""
+}
+
+e2e_scenario removal-upgrade removal_upgrade
