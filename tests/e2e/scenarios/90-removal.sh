@@ -97,7 +97,7 @@ removal_check() {
   # The copy in TEMP goes at the next start of Windows, as the helper that
   # ran from it could not remove itself.
   local pending
-  pending=$(reg_data 64 'HKLM\System\CurrentControlSet\Control\Session Manager' PendingFileRenameOperations)
+  pending=$(reg_data 32 'HKLM\System\CurrentControlSet\Control\Session Manager' PendingFileRenameOperations || true)
   [ ! -e "$E2E_TEMP/QZUninstall.exe" ] || [[ ${pending,,} == *'qzuninstall.exe'* ]] ||
     fail "QZUninstall.exe is left in TEMP and not marked for deletion ($pending)"
   rm -f "$WINEPREFIX/drive_c/qz-screensaver.txt"  # the Display panel stand-in's record
@@ -107,32 +107,33 @@ removal_check() {
 }
 
 # removal_compare: the differences between "before" and "after", but
-#  - what the test's own helpers leave: the markers of qzselfreg.dll
-#    (registered, unregistered) under Software\qzsetup-tests;
-#  - what the record cannot give back: the wallpaper (the installation
-#    recorded no earlier one; its removal empties the setting) and
-#    TileWallpaper as the installation set it;
+#  - what the test's own helper leaves: qzselfreg.dll's markers (registered,
+#    unregistered) under Software\qzsetup-tests;
+#  - what the record cannot give back: the installation recorded no earlier
+#    wallpaper, so TileWallpaper stays as it set it (and the wallpaper
+#    itself, emptied);
 #  - the deletions left to the next start of Windows (PendingFileRenameOperations);
-#  - Wine's own bookkeeping, named one by one in the patterns below.
+#  - Wine's own bookkeeping, named one by one in removal_wine_own.
 removal_compare() {
-  local own='qzsetup-tests\\qzselfreg\.dll'
-  local record='Control Panel\\Desktop.(Wallpaper|TileWallpaper)"='
-  local pending='Session Manager.*PendingFileRenameOperations'
-  local wine_own
-  wine_own=$(removal_wine_own)
+  local named='Software\\(Wow6432Node\\)?qzsetup-tests|Control Panel\\Desktop."(Wallpaper|TileWallpaper)"='
+  named+='|Session Manager.*PendingFileRenameOperations|'"$(removal_wine_own)"
+  removal_diff after | grep -E "$named" | sed 's/^/named: /' || true
   local left
-  left=$(removal_diff after | grep -Ev "$own|$record|$pending${wine_own:+|$wine_own}" || true)
-  removal_diff after | grep -E "$own|$record|$pending${wine_own:+|$wine_own}" | sed 's/^/named: /' || true
+  left=$(removal_diff after | grep -Ev "$named" || true)
   [ -z "$left" ] || fail "the prefix differs from before the installation:"$'\n'"$left"
   echo "ok: files, Start menu, desktop and registry as before"
 }
 
 # Wine's own changes between two snapshots of a prefix in which programs
-# ran (none of them the product's): an extended regular expression.
+# ran: an extended regular expression.
 removal_wine_own() {
   local patterns=(
-    # Wine keeps the time of its last start and of the font cache.
-    'Software\\Wine\\Fonts'
+    # The display adapters' and monitors' device classes, which Wine's
+    # display driver writes anew (a new DriverDateData) each time it starts.
+    'Control\\Class\\\{4D36E968-E325-11CE-BFC1-08002BE10318\}'
+    'Control\\Class\\\{4D36E96E-E325-11CE-BFC1-08002BE10318\}'
+    # The console's settings, made when the first console program runs.
+    'HKEY_USERS\\S-1-5-21-[0-9-]+\\Console'
   )
   local IFS='|'
   printf '%s' "${patterns[*]}"
@@ -152,8 +153,8 @@ removal_list() {
   removal_install "$1"
   (cd "$E2E_APP" && exec timeout -k 5 90 wine uninstaller --remove "$REMOVAL_NAME") &
   E2E_SETUP_PID=$!
-  drive 'wait-msgbox 60000' "expect-caption \"$REMOVAL_NAME 1.0 Uninstall\"" 'click IDYES' \
-        'wait-msgbox 60000' "expect-text MsgText \"$REMOVAL_NAME was successfully removed from your computer.\"" \
+  drive 'wait-msgbox 60000' "expect-caption \"$REMOVAL_NAME 1.0 Uninstall\"" 'click IDYES' 'wait-gone 10000'
+  drive 'wait-msgbox 60000' "expect-text MsgText \"$REMOVAL_NAME was successfully removed from your computer.\"" \
         'click IDOK'
   expect_exit 0
   removal_gone
