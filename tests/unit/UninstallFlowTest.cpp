@@ -1,6 +1,7 @@
 // The uninstaller's questions and notices in their order, and its exit
 // codes.
 #include "UninstallHarness.h"
+#include "platform/Error.h"
 #include "sysinfo/SystemInfo.h"
 
 namespace qz {
@@ -122,6 +123,17 @@ TEST_F(UninstallFlowTest, ThePageToVisitAndTheRestartComeLast) {
   EXPECT_TRUE(p.dialogs.shown.empty());
   EXPECT_EQ(p.shell.executed.size(), 1u);
   EXPECT_EQ(p.system.restartRequests, 0);
+}
+
+TEST_F(UninstallFlowTest, AFailureNoStepHandlesStopsTheRunWithTwo) {
+  Record(test::RecordHead() + test::ListSection("ExecBeforeUninstall", {"C:\\Tools\\prepare.exe*?*?Hide*?Yes"}) +
+         test::ListSection("Files", {kDir + "\\demo.exe"}));
+  p.process.onStart = [](const std::string&) -> bool { throw Error("out of resources"); };
+  p.dialogs.answers = {mb::kIdYes};
+  EXPECT_EQ(Uninstall(false), exit_code::kInstallStopped);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Remove Demo?",
+                                                "The uninstallation stopped before its end:\r\n\r\nout of resources"}));
+  EXPECT_TRUE(p.files.FileExists(kDir + "\\demo.exe")) << "it stopped before the files";
 }
 
 }  // namespace

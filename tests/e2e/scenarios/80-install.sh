@@ -68,7 +68,8 @@ install_silent_files() {
 $w\\top.txt
 $w\\nested\\deeper\\deepest\\data.bin
 $w\\empty.dat
-$w\\with space\\name with space.txt"
+$w\\with space\\name with space.txt
+$w\\Uninstall.exe"
   expect_eq "recorded folders" "$(install_record Folders)" "$w
 $w\\nested
 $w\\nested\\deeper
@@ -84,9 +85,11 @@ $w\\with space"
   local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\E2E Install'
   wine reg query "$key" >"$E2E_DIR/entry.txt"
   tr -d '\r' <"$E2E_DIR/entry.txt"
-  local value
+  local value estimated
+  # FilesSize as written, and the uninstaller that qzpack added to it.
+  estimated=$(printf '0x%x' $(((3456789 + $(stat -c %s "$QZ_UNINSTALLER")) / 1024)))
   for value in "DisplayVersion    REG_SZ    2.0" "InstallLocation    REG_SZ    $w" \
-               "EstimatedSize    REG_DWORD    0xd2f" "Publisher    REG_SZ    qzsetup tests" \
+               "EstimatedSize    REG_DWORD    $estimated" "Publisher    REG_SZ    qzsetup tests" \
                "UninstallString    REG_SZ    $w\\Uninstall.exe" "URLInfoAbout    REG_SZ    http://example.com/e2e" \
                "DisplayIcon    REG_SZ    $w\\top.txt" "InstallDate    REG_SZ    $(date +%Y%m%d)"; do
     tr -d '\r' <"$E2E_DIR/entry.txt" | grep -qF "$value" || fail "the entry lacks: $value"
