@@ -29,12 +29,12 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   const std::string name(section);
   for (std::size_t size = kSectionBuffer;; size *= 2) {
     std::vector<std::string> keys = profile_->ReadKeys(path_, name, size);
-    // A list that does not fit comes back cut, its last name shortened, and
-    // fills the buffer but for its last byte; so does a list that fits
-    // exactly. Only a list with room to spare is known to be whole.
-    std::size_t used = 1;
+    // A list that does not fit comes back cut to size - 2 bytes, its last
+    // name shortened or gone; one that fits takes its names, their NULs and
+    // one more. Only a list shorter than a cut one is known to be whole.
+    std::size_t used = 0;
     for (const std::string& key : keys) used += key.size() + 1;
-    if (used < size || size >= kSectionBufferLimit) return keys;
+    if (used + 2 < size || size >= kSectionBufferLimit) return keys;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "contract/Side.h"
+#include "package/IniFile.h"
 #include "platform/Profile.h"
 
 namespace qz::contract {
@@ -144,6 +145,39 @@ inline void ProfileWritesAsWindows(IProfile& profile, ProfileFiles& files, const
   std::vector<std::string> keys = profile.ReadKeys(path, "S", 16384);
   EXPECT_EQ(keys, (std::vector<std::string>{"K", "L", "N"}));
   EXPECT_FALSE(profile.WriteString(folder + "\\no-such-folder\\record.ini", "S", "K", "V"));
+}
+
+// A section's key list is read whole through IniFile, whatever its length:
+// around the first buffer size (where a list that fits exactly and one cut
+// right after a name's NUL look alike) and far beyond it.
+inline void LongKeyListsReadWhole(IProfile& profile, ProfileFiles& files, const std::string& folder) {
+  struct Case {
+    std::size_t firstBytes;  // names and their NULs up to here
+    bool more;               // one more name after them
+  } cases[] = {
+      {IniFile::kSectionBuffer - 3, false}, {IniFile::kSectionBuffer - 2, false},
+      {IniFile::kSectionBuffer - 1, false}, {IniFile::kSectionBuffer, false},
+      {IniFile::kSectionBuffer - 2, true},  {IniFile::kSectionBuffer - 3, true},
+      {200000, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.firstBytes << (c.more ? " and more" : ""));
+    // Names of ten characters and a NUL each, the last one filling up.
+    std::vector<std::string> names;
+    std::size_t bytes = 0;
+    while (bytes + 11 + 11 <= c.firstBytes) {
+      names.push_back("K" + std::to_string(1000000000 + names.size()).substr(1));
+      bytes += names.back().size() + 1;
+    }
+    names.push_back(std::string(c.firstBytes - bytes - 1, 'L'));
+    if (c.more) names.push_back("Z");
+    std::string text = "[S]\r\n";
+    for (const std::string& name : names) text += name + "=v\r\n";
+    const std::string path = folder + "\\long" + std::to_string(n++) + ".ini";
+    files.Put(path, text);
+    EXPECT_EQ(IniFile(profile, path).ReadSection("S"), names);
+  }
 }
 
 }  // namespace qz::contract

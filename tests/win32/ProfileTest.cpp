@@ -28,4 +28,10 @@ TEST_F(Win32ProfileContract, WritesAsWindows) {
   qz::contract::ProfileWritesAsWindows(profile, files, Root());
 }
 
+TEST_F(Win32ProfileContract, ListsLongSectionsWhole) {
+  qz::Win32Profile profile;
+  RealProfileFiles files;
+  qz::contract::LongKeyListsReadWhole(profile, files, Root());
+}
+
 }  // namespace
