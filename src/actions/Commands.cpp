@@ -26,11 +26,15 @@ bool CompleteFields(std::vector<std::string>& fields) {
 bool RunsHere(Platform& platform, const std::string& field) {
   const std::string wanted = Trim(field);
   if (wanted != "x86" && wanted != "x64") return true;
+  bool wow64 = false;
   try {
-    return TOSInfo::IsWow64(platform.processes) == (wanted == "x64");
+    wow64 = TOSInfo::IsWow64(platform.processes);
   } catch (const Error&) {
-    return false;  // the system cannot tell: a line meant for one platform stays out
+    // IsWow64Process failing for our own process says nothing of the
+    // system; take it as 32-bit Windows, as a Windows without the function
+    // is, so that the line meant for it still runs and the other stays out.
   }
+  return wow64 == (wanted == "x64");
 }
 
 }  // namespace

@@ -34,21 +34,10 @@ std::string NormalisedFolder(const std::string& text) {
   return folder;
 }
 
-// The entries of a run's list that the record's list section lacks, under
-// the numbers after the section's last one.
+// The entries of a run's list that the record's list section lacks, in
+// their order.
 void MergeIntoRecord(UninstallRecord& record, const char* section, const std::vector<std::string>& entries) {
-  const std::vector<std::string> keys = record.ReadSection(section);
-  std::vector<std::string> present;
-  for (std::size_t i = 0; i < keys.size(); ++i) present.push_back(record.ReadString(section, i));
-  std::size_t next = keys.size();
-  for (const std::string& entry : entries) {
-    const std::string line = UninstallRecord::OneLine(entry);
-    bool listed = false;
-    for (const std::string& p : present) listed = listed || p == line;
-    if (listed) continue;
-    record.WriteText(section, DecimalText(static_cast<std::int32_t>(next++)), line);
-    present.push_back(line);
-  }
+  for (const std::string& entry : entries) record.AppendRecordEntry(section, entry);
 }
 
 class InstallRun {

@@ -1,8 +1,10 @@
 #include "install/UninstallRecord.h"
 
-#include <vector>
+#include <cstdint>
+#include <optional>
 
 #include "package/NumberText.h"
+#include "platform/Error.h"
 
 namespace qz {
 
@@ -23,12 +25,74 @@ void UninstallRecord::WriteText(const std::string& section, const std::string& k
   WriteString(section, key, OneLine(text));
 }
 
+namespace {
+
+// The number of a list key as the record writes them: decimal digits only.
+std::optional<std::int64_t> ListNumber(std::string_view key) {
+  if (key.empty() || key.size() > 10) return std::nullopt;
+  std::int64_t number = 0;
+  for (const char c : key) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+std::uint32_t HashOf(const std::string& text) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+}  // namespace
+
+bool UninstallRecord::ListSection::Contains(const std::string& value) const {
+  if (slots.empty()) return false;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t at = HashOf(value) & mask; slots[at] >= 0; at = (at + 1) & mask)
+    if (values[static_cast<std::size_t>(slots[at])] == value) return true;
+  return false;
+}
+
+void UninstallRecord::ListSection::Add(std::string value) {
+  values.push_back(std::move(value));
+  // At most half the slots are taken; past that the table doubles.
+  if (values.size() * 2 > slots.size()) {
+    slots.assign(slots.empty() ? 64 : slots.size() * 2, -1);
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+      std::size_t at = HashOf(values[i]) & (slots.size() - 1);
+      while (slots[at] >= 0) at = (at + 1) & (slots.size() - 1);
+      slots[at] = static_cast<std::int32_t>(i);
+    }
+  }
+  std::size_t at = HashOf(values.back()) & (slots.size() - 1);
+  while (slots[at] >= 0) at = (at + 1) & (slots.size() - 1);
+  slots[at] = static_cast<std::int32_t>(values.size() - 1);
+}
+
+UninstallRecord::ListSection& UninstallRecord::List(const std::string& section) {
+  // Section names are few and the program writes each in one spelling.
+  for (ListSection& list : lists_)
+    if (list.name == section) return list;
+  lists_.push_back(ListSection{section, {}, {}, 0});
+  ListSection& list = lists_.back();
+  for (const std::string& key : ReadSection(section)) {
+    list.Add(ReadString(section, key, ""));
+    const std::optional<std::int64_t> number = ListNumber(key);
+    if (number && *number >= list.next) list.next = *number + 1;
+  }
+  return list;
+}
+
 void UninstallRecord::AppendRecordEntry(const std::string& section, const std::string& entry) {
   const std::string line = OneLine(entry);
-  const std::vector<std::string> keys = ReadSection(section);
-  for (const std::string& key : keys)
-    if (ReadString(section, key, "") == line) return;
-  WriteString(section, DecimalText(static_cast<std::int32_t>(keys.size())), line);
+  ListSection& list = List(section);
+  if (list.Contains(line)) return;
+  // A section numbered up to the largest number there is has no next one.
+  if (list.next > INT32_MAX) throw Error("Unable to write to " + Path());
+  WriteString(section, DecimalText(static_cast<std::int32_t>(list.next)), line);
+  list.Add(line);
+  ++list.next;
 }
 
 }  // namespace qz

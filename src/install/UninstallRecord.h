@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "package/IniFile.h"
 
@@ -9,6 +11,11 @@ namespace qz {
 // "1", … in the order their entries were added, each value once. Every text
 // it stores stays on one line: line breaks are written as "%n", the form
 // the uninstaller's own texts use.
+//
+// The install run is the record's only writer while it is open, so a list
+// section is read once, at its first append, and then kept: an append
+// looks its entry up among the values held instead of reading the whole
+// section again.
 class UninstallRecord : public IniFile {
  public:
   using IniFile::IniFile;
@@ -17,11 +24,30 @@ class UninstallRecord : public IniFile {
   void WriteText(const std::string& section, const std::string& key, const std::string& text);
 
   // Adds the entry to the list section unless an equal value (case
-  // included) is listed there already. Throws Error when the write fails.
+  // included) is listed there already. A new entry takes the number after
+  // the highest one the section lists, so that the numbers keep telling the
+  // entries' order also where an earlier record has a gap. Throws Error
+  // when the write fails.
   void AppendRecordEntry(const std::string& section, const std::string& entry);
 
   // The text as the record stores it.
   static std::string OneLine(const std::string& text);
+
+ private:
+  // A list section's values, with a hash table of their indexes (open
+  // addressing, -1 for a free slot) to find one without comparing them all.
+  struct ListSection {
+    std::string name;
+    std::vector<std::string> values;
+    std::vector<std::int32_t> slots;
+    std::int64_t next = 0;  // one past the highest number listed
+
+    bool Contains(const std::string& value) const;
+    void Add(std::string value);
+  };
+  ListSection& List(const std::string& section);
+
+  std::vector<ListSection> lists_;
 };
 
 }  // namespace qz

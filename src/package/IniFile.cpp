@@ -26,7 +26,16 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
-  return profile_->ReadKeys(path_, std::string(section), kSectionBuffer);
+  const std::string name(section);
+  for (std::size_t size = kSectionBuffer;; size *= 2) {
+    std::vector<std::string> keys = profile_->ReadKeys(path_, name, size);
+    // A list that does not fit comes back cut to size - 2 bytes, its last
+    // name shortened or gone; one that fits takes its names, their NULs and
+    // one more. Only a list shorter than a cut one is known to be whole.
+    std::size_t used = 0;
+    for (const std::string& key : keys) used += key.size() + 1;
+    if (used + 2 < size || size >= kSectionBufferLimit) return keys;
+  }
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }

@@ -41,7 +41,7 @@ int RunCopy(UninstallServices& s, bool silent) {
   const std::string copy = JoinPath({s.process.TempFolder(), kUninstallerCopyName});
   // A copy still running (another uninstallation's helper, say) holds the
   // file; started as such a copy itself, there is nothing to wait for.
-  if (!SameText(ExtractFileName(self), kUninstallerCopyName)) WaitForOtherCopy(s);
+  if (s.system.UpperCase(ExtractFileName(self)) != s.system.UpperCase(kUninstallerCopyName)) WaitForOtherCopy(s);
   if (!CopyWholeFile(s.files, self, copy)) {
     dialogs.Tell("The uninstaller could not be copied to " + copy + ".\r\n\r\nNothing was removed.", mb::kIconError);
     return exit_code::kEndedBeforeInstall;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "contract/Side.h"
+#include "package/IniFile.h"
 #include "platform/Profile.h"
 
 namespace qz::contract {
@@ -64,6 +65,10 @@ inline const std::vector<ProfileReadCase>& ProfileReadCases() {
       {"vertical tabs inside the brackets", "[ x ]\r\nK=1\r\n[\ty\t]\r\nK=2\r\n[\vz\v]\r\nK=3\r\n", "z", "K", "3"},
       {"a semicolon inside the brackets", "[;S]\r\nK=V\r\n", ";S", "K", "V"},
       {"names without regard to case", "[sEcTiOn]\r\nkEy=V\r\n", "SECTION", "key", "V"},
+      // Windows folds the code page's accented letters too; Wine 8 only A-Z.
+      {"accented section names without regard to case", "[S\xE4]\r\nK=V\r\n", "S\xC4", "K", "V", true,
+       std::nullopt},
+      {"accented key names without regard to case", "[S]\r\nK\xE4=V\r\n", "S", "K\xC4", "V", true, std::nullopt},
       {"lines above the first header belong to no section", "K=V\r\n[S]\r\nL=W\r\n", "S", nullptr, "L"},
       {"lines ending in LF alone", "[S]\nK=V\nL=W", "S", nullptr, "K|L"},
       {"lines ending in LF alone: a value", "[S]\nK=V\nL=W", "S", "L", "W"},
@@ -152,6 +157,39 @@ inline void ProfileDeletesAsWindows(IProfile& profile, ProfileFiles& files, cons
   EXPECT_TRUE(profile.DeleteKey(path, "S", "L"));
   EXPECT_EQ(files.Get(path), "[S]\r\n[T]\r\nK=X\r\n");
   EXPECT_EQ(profile.ReadString(path, "T", "K", 2048), "X");
+}
+
+// A section's key list is read whole through IniFile, whatever its length:
+// around the first buffer size (where a list that fits exactly and one cut
+// right after a name's NUL look alike) and far beyond it.
+inline void LongKeyListsReadWhole(IProfile& profile, ProfileFiles& files, const std::string& folder) {
+  struct Case {
+    std::size_t firstBytes;  // names and their NULs up to here
+    bool more;               // one more name after them
+  } cases[] = {
+      {IniFile::kSectionBuffer - 3, false}, {IniFile::kSectionBuffer - 2, false},
+      {IniFile::kSectionBuffer - 1, false}, {IniFile::kSectionBuffer, false},
+      {IniFile::kSectionBuffer - 2, true},  {IniFile::kSectionBuffer - 3, true},
+      {200000, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.firstBytes << (c.more ? " and more" : ""));
+    // Names of ten characters and a NUL each, the last one filling up.
+    std::vector<std::string> names;
+    std::size_t bytes = 0;
+    while (bytes + 11 + 11 <= c.firstBytes) {
+      names.push_back("K" + std::to_string(1000000000 + names.size()).substr(1));
+      bytes += names.back().size() + 1;
+    }
+    names.push_back(std::string(c.firstBytes - bytes - 1, 'L'));
+    if (c.more) names.push_back("Z");
+    std::string text = "[S]\r\n";
+    for (const std::string& name : names) text += name + "=v\r\n";
+    const std::string path = folder + "\\long" + std::to_string(n++) + ".ini";
+    files.Put(path, text);
+    EXPECT_EQ(IniFile(profile, path).ReadSection("S"), names);
+  }
 }
 
 }  // namespace qz::contract

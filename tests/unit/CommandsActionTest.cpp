@@ -81,19 +81,20 @@ TEST_F(CommandsActionTest, ThePlatformFieldLimitsTheLineToOneKindOfWindows) {
     const bool wide = answer == Wow64Answer::Wow64;
     std::vector<std::string> ran;
     for (const char* field : fields) {
-      p.files.DeleteFile(test::kRecordPath);
+      const std::size_t recorded = Entries("ExecBeforeUninstall").size();
       RunLine(CommandStage::InstallRun, std::string("C:\\App\\tool.exe*?*?Normal*?After Installation*?Yes*?") + field);
       RunLine(CommandStage::InstallRun,
-              std::string("C:\\App\\tool.exe*?*?Normal*?Before Uninstallation*?Yes*?") + field);
+              "C:\\App\\tool.exe*?" + std::to_string(static_cast<int>(answer)) + field +
+                  "*?Normal*?Before Uninstallation*?Yes*?" + field);
       const bool started = !Started().empty();
-      EXPECT_EQ(started, !Entries("ExecBeforeUninstall").empty()) << field << ": a line left out leaves no trace";
+      EXPECT_EQ(started, Entries("ExecBeforeUninstall").size() > recorded)
+          << field << ": a line left out leaves no trace";
       if (started) ran.push_back(field);
     }
-    // A system that cannot tell runs only the lines meant for every platform.
-    const std::vector<std::string> expected =
-        answer == Wow64Answer::CallFailed ? std::vector<std::string>{"", "X64", "any"}
-        : wide                            ? std::vector<std::string>{" x64 ", "", "X64", "any"}
-                                          : std::vector<std::string>{"x86", "", "X64", "any"};
+    // A system that cannot tell counts as 32-bit Windows, as one without
+    // the function does.
+    const std::vector<std::string> expected = wide ? std::vector<std::string>{" x64 ", "", "X64", "any"}
+                                                   : std::vector<std::string>{"x86", "", "X64", "any"};
     EXPECT_EQ(ran, expected);
   }
 }

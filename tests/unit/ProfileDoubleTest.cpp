@@ -36,6 +36,14 @@ TEST(ProfileDouble, WritesAsWindows) {
   contract::ProfileWritesAsWindows(profile, access, "C:\\Profiles");
 }
 
+TEST(ProfileDouble, ListsLongSectionsWhole) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::LongKeyListsReadWhole(profile, access, "C:\\Profiles");
+}
+
 // The double's own extras: a read-only file is not written, and a key list
 // that does not fit its buffer is cut as the system cuts it.
 TEST(ProfileDouble, ReadOnlyFilesAndShortListBuffers) {

@@ -24,6 +24,56 @@ TEST(UninstallRecord, AppendsEachEntryOnceUnderTheNextNumber) {
   EXPECT_EQ(record.ReadString("Folders", "0", ""), "C:\\App");
 }
 
+// An earlier record may have gaps in a list (edited by hand, or written by
+// another program): a new entry never takes a number that is listed, and
+// comes after the highest one, so that the numbers still tell the order.
+TEST(UninstallRecord, NewEntriesFollowTheHighestNumberListed) {
+  struct Case {
+    const char* what;
+    std::string files;  // the [Files] lines of the earlier record
+    std::vector<std::string> keys;
+    std::string newKey;
+  } cases[] = {
+      {"no key 0", "1=C:\\keep.txt\r\n", {"1", "2"}, "2"},
+      {"a gap in the middle", "0=C:\\a\r\n5=C:\\keep.txt\r\n", {"0", "5", "6"}, "6"},
+      {"out of order", "3=C:\\a\r\n0=C:\\keep.txt\r\n", {"3", "0", "4"}, "4"},
+      {"keys that are no numbers", "x=C:\\a\r\n0x10=C:\\keep.txt\r\n", {"x", "0x10", "0"}, "0"},
+      {"dense", "0=C:\\a\r\n1=C:\\keep.txt\r\n", {"0", "1", "2"}, "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestPlatform p;
+    p.files.AddFolder("C:\\Work");
+    p.files.AddFile("C:\\Work\\uninstall.ini", "[Files]\r\n" + c.files);
+    UninstallRecord record(p.profile, "C:\\Work\\uninstall.ini");
+    record.AppendRecordEntry("Files", "C:\\keep.txt");
+    record.AppendRecordEntry("Files", "C:\\new.txt");
+    EXPECT_EQ(record.ReadSection("Files"), c.keys);
+    EXPECT_EQ(record.ReadString("Files", c.newKey, ""), "C:\\new.txt");
+    EXPECT_NE(p.files.Data("C:\\Work\\uninstall.ini").find("=C:\\keep.txt"), std::string::npos) << "kept";
+  }
+}
+
+// Lists far longer than the first size of the key-list buffer: every entry
+// is seen, so none is repeated and none written over.
+TEST(UninstallRecord, ALongListLosesNoEntry) {
+  constexpr int kEntries = 20000;
+  test::TestPlatform p;
+  p.files.AddFolder("C:\\Work");
+  std::string files = "[Files]\r\n";
+  for (int i = 0; i < kEntries; ++i) files += std::to_string(i) + "=C:\\App\\file" + std::to_string(i) + ".txt\r\n";
+  p.files.AddFile("C:\\Work\\uninstall.ini", files);
+  UninstallRecord record(p.profile, "C:\\Work\\uninstall.ini");
+  record.AppendRecordEntry("Files", "C:\\App\\file19999.txt");  // the last one listed
+  record.AppendRecordEntry("Files", "C:\\App\\file0.txt");
+  record.AppendRecordEntry("Files", "C:\\App\\new.txt");
+  const std::vector<std::string> keys = record.ReadSection("Files");
+  ASSERT_EQ(keys.size(), kEntries + 1u);
+  EXPECT_EQ(keys.back(), "20000");
+  EXPECT_EQ(record.ReadString("Files", "20000", ""), "C:\\App\\new.txt");
+  EXPECT_EQ(record.ReadString("Files", "19999", ""), "C:\\App\\file19999.txt");
+}
+
 TEST(UninstallRecord, AFailedWriteIsAnError) {
   test::TestPlatform p;  // the folder does not exist, so the file cannot be made
   UninstallRecord record(p.profile, "C:\\Nowhere\\uninstall.ini");

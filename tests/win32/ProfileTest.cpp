@@ -34,4 +34,10 @@ TEST_F(Win32ProfileContract, DeletesAsWindows) {
   qz::contract::ProfileDeletesAsWindows(profile, files, Root());
 }
 
+TEST_F(Win32ProfileContract, ListsLongSectionsWhole) {
+  qz::Win32Profile profile;
+  RealProfileFiles files;
+  qz::contract::LongKeyListsReadWhole(profile, files, Root());
+}
+
 }  // namespace

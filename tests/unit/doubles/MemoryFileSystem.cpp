@@ -51,6 +51,10 @@ std::string MemoryFileSystem::Normalized(const std::string& path) {
 
 std::string MemoryFileSystem::Key(const std::string& path) {
   std::string key = Normalized(path);
+  // Windows finds a name in any letter case, accented letters too: the key
+  // folds the code page's letters to one case (A to Z to the small ones,
+  // as the tests read keys back).
+  key = UpperCase1252(key);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
@@ -69,6 +73,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string data, std::u
   const std::string key = Key(path);
   AddFolder(ParentKey(key));
   files_[key] = Node{std::move(data), attributes, 0, 0};
+  ++changes;
   names_[key] = Normalized(path);
 }
 
@@ -131,6 +136,9 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
       break;
     default: break;
   }
+  if (!node || mode.disposition == file_disposition::kCreateAlways ||
+      mode.disposition == file_disposition::kTruncateExisting)
+    ++changes;
   if (!node) {
     files_[key] = Node{};
     names_[key] = Normalized(path);
@@ -166,6 +174,7 @@ std::int32_t MemoryFileSystem::Write(FileHandle file, const void* buffer, std::u
   if (data.size() < end) data.resize(end, '\0');
   std::memcpy(data.data() + it->second.position, buffer, count);
   it->second.position += count;
+  ++changes;
   return static_cast<std::int32_t>(count);
 }
 
@@ -193,6 +202,7 @@ bool MemoryFileSystem::Truncate(FileHandle file) {
   auto it = handles_.find(file);
   if (it == handles_.end() || !(it->second.access & file_access::kWrite)) return Fail(kInvalidHandle);
   files_[it->second.key].data.resize(static_cast<std::size_t>(it->second.position), '\0');
+  ++changes;
   return true;
 }
 
@@ -236,6 +246,7 @@ bool MemoryFileSystem::DeleteFile(const std::string& path) {
   for (const auto& [h, handle] : handles_)
     if (handle.key == key) return Fail(kSharingViolation);
   files_.erase(key);
+  ++changes;
   return true;
 }
 

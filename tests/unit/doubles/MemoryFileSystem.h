@@ -66,6 +66,9 @@ class MemoryFileSystem : public IFileSystem {
   void SetDosTime(const std::string& path, std::uint16_t date, std::uint16_t time);
 
   std::string currentFolder = "C:\\Work";
+  // Counts every change of a file's bytes or existence, so that a reader
+  // can tell whether what it parsed is still current.
+  std::uint64_t changes = 0;
   // Local time is this many FILETIME units ahead of UTC.
   std::int64_t localOffset = 0;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "doubles/FakeRegistrySystem.h"
+#include "package/CodePage1252.h"
 #include "doubles/MemoryFileSystem.h"
 
 namespace qz::test {
@@ -22,13 +22,6 @@ std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FakeSystemQueries::Upper1252(static_cast<unsigned char>(x)) ==
-                  FakeSystemQueries::Upper1252(static_cast<unsigned char>(y));
-         });
 }
 
 // Lines end at CR LF, LF or a lone CR; a NUL ends the text of its line.
@@ -75,56 +68,76 @@ Line Parse(const std::string& raw) {
   return line;
 }
 
-// The key lines of the first section of that name; nullopt without one.
-std::optional<std::vector<Line>> FirstSection(const std::string& text, std::string_view name) {
-  std::optional<std::vector<Line>> found;
-  for (const std::string& raw : Lines(text)) {
+}  // namespace
+
+// The file as the reads see it: the first section of each name with its key
+// lines (the first of equal keys by its capitals, and every non-empty name
+// in file order for the lists). Parsed again only when the file changed.
+const MemoryProfile::Parsed* MemoryProfile::Read(const std::string& file) {
+  if (!files_.FileExists(file)) return nullptr;
+  const std::string key = UpperCase1252(file);
+  if (parsed_ && parsed_->file == key && parsed_->changes == files_.changes) return &*parsed_;
+  parsed_.emplace();
+  parsed_->file = key;
+  parsed_->changes = files_.changes;
+  Section* current = nullptr;
+  for (const std::string& raw : Lines(files_.Data(file))) {
     Line line = Parse(raw);
     if (line.kind == Line::Header) {
-      if (found) return found;
-      if (SameNoCase(line.name, name)) found.emplace();
-    } else if (found && line.kind == Line::Key) {
-      found->push_back(std::move(line));
+      // Only the first section of a name is read.
+      const auto [it, isNew] = parsed_->sections.try_emplace(UpperCase1252(line.name));
+      current = isNew ? &it->second : nullptr;
+    } else if (current && line.kind == Line::Key) {
+      if (!line.name.empty()) current->names.push_back(line.name);
+      current->values.try_emplace(UpperCase1252(line.name), std::move(line.value));
     }
   }
-  return found;
+  return &*parsed_;
 }
 
-}  // namespace
+const MemoryProfile::Section* MemoryProfile::FindSection(const std::string& file, const std::string& section) {
+  const Parsed* parsed = Read(file);
+  if (!parsed) return nullptr;
+  const auto it = parsed->sections.find(UpperCase1252(TrimSpaces(section)));
+  return it == parsed->sections.end() ? nullptr : &it->second;
+}
 
 std::optional<std::string> MemoryProfile::ReadString(const std::string& file, const std::string& section,
                                                      const std::string& key, std::size_t bufferSize) {
   ++reads;
-  if (!files_.FileExists(file) || bufferSize == 0) return std::nullopt;
-  const auto lines = FirstSection(files_.Data(file), TrimSpaces(section));
-  if (!lines) return std::nullopt;
-  for (const Line& line : *lines)
-    if (SameNoCase(line.name, TrimSpaces(key))) return line.value.substr(0, bufferSize - 1);
-  return std::nullopt;
+  if (bufferSize == 0) return std::nullopt;
+  const Section* found = FindSection(file, section);
+  if (!found) return std::nullopt;
+  const auto it = found->values.find(UpperCase1252(TrimSpaces(key)));
+  if (it == found->values.end()) return std::nullopt;
+  return it->second.substr(0, bufferSize - 1);
 }
 
 std::vector<std::string> MemoryProfile::ReadKeys(const std::string& file, const std::string& section,
                                                  std::size_t bufferSize) {
   std::vector<std::string> keys;
-  if (!files_.FileExists(file)) return keys;
-  const auto lines = FirstSection(files_.Data(file), TrimSpaces(section));
-  if (!lines) return keys;
+  const Section* found = FindSection(file, section);
+  if (!found) return keys;
   // Every key line is listed, a repeated key each time; a line with an
-  // empty key is not.
-  std::string list;
-  for (const Line& line : *lines)
-    if (!line.name.empty()) list += line.name + '\0';
-  // A list that does not fit is cut to bufferSize - 2 bytes, the last name
-  // with it, as the system returns it.
-  if (list.size() + 1 > bufferSize) list.resize(bufferSize < 2 ? 0 : bufferSize - 2);
-  for (std::size_t at = 0; at < list.size();) {
-    std::size_t end = list.find('\0', at);
-    if (end == std::string::npos) end = list.size();
-    keys.push_back(list.substr(at, end - at));
-    at = end + 1;
+  // empty key is not. A list that does not fit is cut to bufferSize - 2
+  // bytes, the last name with it, as the system returns it.
+  const std::size_t room = bufferSize < 2 ? 0 : bufferSize - 2;
+  std::size_t used = 0;
+  for (const std::string& name : found->names) {
+    if (used + name.size() + 2 <= bufferSize) {
+      keys.push_back(name);
+      used += name.size() + 1;
+      continue;
+    }
+    if (used < room) keys.push_back(name.substr(0, room - used));
+    break;
   }
   return keys;
 }
+
+namespace {
+bool SameNoCase(std::string_view a, std::string_view b) { return UpperCase1252(a) == UpperCase1252(b); }
+}  // namespace
 
 bool MemoryProfile::WriteString(const std::string& file, const std::string& section, const std::string& key,
                                 const std::string& value) {

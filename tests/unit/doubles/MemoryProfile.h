@@ -1,4 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/Profile.h"
 
 namespace qz::test {
@@ -28,7 +34,20 @@ class MemoryProfile : public IProfile {
   int reads = 0;
 
  private:
+  struct Section {
+    std::vector<std::string> names;              // listed, in file order
+    std::map<std::string, std::string> values;   // the first of each name, by its capitals
+  };
+  struct Parsed {
+    std::string file;  // in capitals
+    std::uint64_t changes = 0;
+    std::map<std::string, Section> sections;  // the first of each name, by its capitals
+  };
+  const Parsed* Read(const std::string& file);
+  const Section* FindSection(const std::string& file, const std::string& section);
+
   MemoryFileSystem& files_;
+  std::optional<Parsed> parsed_;
 };
 
 }  // namespace qz::test
