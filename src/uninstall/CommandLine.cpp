@@ -15,11 +15,12 @@ constexpr std::string_view kHelper = "/helper";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// An argument in quotes, so that its blanks stay inside it. Paths end in no
-// "\", which would take the closing quote for a character.
+// An argument in quotes, so that its blanks stay inside it; "\" before the
+// closing quote is doubled, as the system reads one there as escaping it.
 std::string Quoted(std::string_view argument) {
   std::string quoted = " \"";
   quoted += argument;
+  for (std::size_t i = argument.size(); i > 0 && argument[i - 1] == '\\'; --i) quoted += '\\';
   return quoted + "\"";
 }
 

@@ -49,8 +49,10 @@ FileRemoval::Outcome FileRemoval::MarkForRestart(const std::string& path) {
 FileRemoval::Outcome FileRemoval::RemoveFile(const std::string& path) {
   if (!original_.empty() && Canonical(path) == original_) {
     // The original waits for this process; it cannot go before it ends.
-    later_.push_back(path);
-    laterCanonical_.push_back(original_);
+    if (!Contains(laterCanonical_, original_)) {
+      later_.push_back(path);
+      laterCanonical_.push_back(original_);
+    }
     return Outcome::Later;
   }
   if (!files_.FileExists(path)) return Outcome::Absent;

@@ -34,22 +34,35 @@ TEST(UninstallCommandLine, ReadsSwitchesAnywhere) {
   }
 }
 
-// What the command lines hold, split as the system splits a command line
-// whose arguments carry no quotes of their own.
+// A command line split into arguments as the C runtime splits it: quotes
+// group, and backslashes count as escapes only before a quote (2n of them
+// give n and a quote that groups, 2n+1 give n and a quote character).
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> arguments;
   std::string current;
   bool quoted = false, any = false;
-  for (const char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    std::size_t slashes = 0;
+    while (i < line.size() && line[i] == '\\') {
+      ++slashes;
+      ++i;
+    }
+    if (i < line.size() && line[i] == '"') {
+      current.append(slashes / 2, '\\');
+      if (slashes % 2) current += '"';
+      else quoted = !quoted;
       any = true;
-    } else if (c == ' ' && !quoted) {
+      continue;
+    }
+    current.append(slashes, '\\');
+    any = any || slashes > 0;
+    if (i >= line.size()) break;
+    if (line[i] == ' ' && !quoted) {
       if (any) arguments.push_back(current);
       current.clear();
       any = false;
     } else {
-      current += c;
+      current += line[i];
       any = true;
     }
   }
@@ -77,7 +90,8 @@ TEST(UninstallCommandLine, TheCopyAndTheHelperReadBackWhatTheyWereGiven) {
   UninstallCommand helper = copy;
   helper.role = Role::Helper;
   helper.silent = false;
-  helper.leftovers = {"C:\\Program Files\\My App\\Uninstall.exe", "C:\\Program Files\\My App"};
+  helper.leftovers = {"C:\\Program Files\\My App\\Uninstall.exe", "C:\\Program Files\\My App",
+                      "C:\\Program Files\\My App\\"};
   arguments = Split(UninstallCommandLine("C:\\Temp\\QZUninstall.exe", helper));
   arguments.erase(arguments.begin());
   const UninstallCommand helperBack = ReadUninstallCommand(arguments);
