@@ -192,6 +192,18 @@ TEST_F(UninstallUndoTest, WindowsOwnVariablesAreNeverDeleted) {
   EXPECT_EQ(Environment("ComSpec"), "C:\\WINDOWS\\system32\\cmd.exe");
 }
 
+TEST_F(UninstallUndoTest, AListLongerThanTheFirstKeyBufferIsReadWhole) {
+  // 5,000 files: their keys take about 24,000 bytes to list.
+  std::vector<std::string> files;
+  for (int i = 0; i < 5000; ++i) {
+    files.push_back(kDir + "\\data\\file" + std::to_string(i) + ".bin");
+    p.files.AddFile(files.back(), "x");
+  }
+  Record(test::RecordHead() + test::ListSection("Files", files) + test::ListSection("Folders", {kDir + "\\data"}));
+  EXPECT_EQ(Uninstall(), exit_code::kCompleted);
+  EXPECT_FALSE(p.files.DirectoryExists(kDir + "\\data"));
+}
+
 TEST_F(UninstallUndoTest, TwoInstallationsMergedAreUndoneTheSecondFirst) {
   // The first installation overwrote Tools (C:\Old), the second overwrote
   // it again; each registered a library.
