@@ -263,7 +263,8 @@ void FileStep::SetProgress(std::int32_t index, std::int32_t count, std::int64_t 
 }
 
 void FileStep::StopCorrupted() {
-  run_.platform.dialogs.MessageBox(run_.Owner(), kCorrupted, "Error", mb::kOk | mb::kIconError);
+  // No caption of the program's own: the system's, in the system's language.
+  run_.platform.dialogs.MessageBox(run_.Owner(), kCorrupted, "", mb::kOk | mb::kIconError);
   Stop();
 }
 

@@ -159,14 +159,17 @@ TEST(InstallRun, FatalStopsShowTheirMessageAndReleaseEverything) {
     const char* line;  // the [Files] line 0, "" to use a good one
     const char* failFolder;
     const char* message;
-    const char* caption;
+    const char* caption;  // "": the system's own
+    int sizeDelta = 0;    // added to the good line's cabinet size
   } cases[] = {
-      {"three fields", "<InstallDir>\\a.txt?12?Overwrite", "", "The setup file is corrupted.", "Error"},
-      {"empty fourth field", "<InstallDir>\\a.txt?12?Overwrite?", "", "The setup file is corrupted.", "Error"},
-      {"size not a number", "<InstallDir>\\a.txt?twelve?Overwrite?Yes", "", "The setup file is corrupted.", "Error"},
-      {"negative size", "<InstallDir>\\a.txt?-5?Overwrite?Yes", "", "The setup file is corrupted.", "Error"},
-      {"size past the package", "<InstallDir>\\a.txt?99999?Overwrite?Yes", "", "The setup file is corrupted.",
-       "Error"},
+      {"three fields", "<InstallDir>\\a.txt?12?Overwrite", "", "The setup file is corrupted.", ""},
+      {"empty fourth field", "<InstallDir>\\a.txt?12?Overwrite?", "", "The setup file is corrupted.", ""},
+      {"size not a number", "<InstallDir>\\a.txt?twelve?Overwrite?Yes", "", "The setup file is corrupted.", ""},
+      {"negative size", "<InstallDir>\\a.txt?-5?Overwrite?Yes", "", "The setup file is corrupted.", ""},
+      {"size past the package", "<InstallDir>\\a.txt?99999?Overwrite?Yes", "", "The setup file is corrupted.", ""},
+      // The last cabinet ends where the ten-byte trailer begins.
+      {"size into the trailer by a byte", "", "", "The setup file is corrupted.", "", 1},
+      {"size to the end of the trailer", "", "", "The setup file is corrupted.", "", 10},
       {"folder refused", "", "C:\\Program Files\\Demo\\sub", "Error creating directory:\r\nC:\\Program Files\\Demo\\sub",
        "Setup"},
       {"network path", "\\\\server\\share\\a.txt?12?Overwrite?Yes", "", "Error creating directory:\r\n", "Setup"},
@@ -175,9 +178,13 @@ TEST(InstallRun, FatalStopsShowTheirMessageAndReleaseEverything) {
     SCOPED_TRACE(c.name);
     RunHarness h;
     h.Package({{"<InstallDir>\\sub\\a.txt", "data"}}, "Uninstall=1\r\n");
-    if (*c.line) {
-      const std::string ini = h.p.files.Data(std::string(test::kWork) + "\\setup.ini");
-      h.p.files.AddFile(std::string(test::kWork) + "\\setup.ini", ini.substr(0, ini.find("0=")) + "0=" + c.line + "\r\n");
+    const std::string iniPath = std::string(test::kWork) + "\\setup.ini";
+    const std::string ini = h.p.files.Data(iniPath);
+    if (*c.line) h.p.files.AddFile(iniPath, ini.substr(0, ini.find("0=")) + "0=" + c.line + "\r\n");
+    if (c.sizeDelta) {
+      const std::size_t sizeAt = ini.find('?', ini.find("0=")) + 1, sizeEnd = ini.find('?', sizeAt);
+      const int size = std::stoi(ini.substr(sizeAt, sizeEnd - sizeAt));
+      h.p.files.AddFile(iniPath, ini.substr(0, sizeAt) + std::to_string(size + c.sizeDelta) + ini.substr(sizeEnd));
     }
     if (*c.failFolder) h.p.files.failCreateDirectory.insert("c:\\program files\\demo\\sub");  // as the double keys it
     h.p.files.AddFolder(kDir);

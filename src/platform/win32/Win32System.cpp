@@ -59,7 +59,7 @@ bool Win32Process::StartAndWait(const std::string& commandLine, const std::strin
 }
 
 int Win32Dialogs::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) {
-  return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
+  return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.empty() ? nullptr : caption.c_str(), flags);
 }
 
 void Win32MessagePump::ProcessMessages() {
