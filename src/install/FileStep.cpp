@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint32_t kBlock = package_format::kCopyBlock;
 constexpr const char* kCorrupted = "The setup file is corrupted.";
-constexpr const char* kScratchFailure = "Error creating file:<#>%s<#><#>Access is denied.";
 // Where a packaged file is unpacked to be compared with the installed one:
 // a folder of its own, so that it can meet none of the work folder's files.
 constexpr const char* kCompareFolder = "QZCOMPARE";
@@ -269,7 +268,7 @@ void FileStep::StopCorrupted() {
 }
 
 void FileStep::StopWithScratchMessage() {
-  run_.Show(FormatMessage(kScratchFailure, scratch_), mb::kOk | mb::kIconError);
+  run_.Show(FormatMessage(kFileNotWrittenMessage, scratch_), mb::kOk | mb::kIconError);
   Stop();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <set>
 
 #include "doubles/RunHarness.h"
@@ -151,6 +153,52 @@ TEST(InstallRun, ProgressFollowsTheLinesAndTheCopy) {
   // The first file's copy ends at 12; the eighth's first block lands just past 88.
   EXPECT_NE(std::find(positions.begin(), positions.end(), 12), positions.end());
   EXPECT_NE(std::find(positions.begin(), positions.end(), 89), positions.end());
+}
+
+// The run reads the [Files] lines there are: in key order wherever they
+// stand, a key spelt otherwise than the run asks for it passed over, and a
+// FilesCount far above the lines read no further than them.
+TEST(InstallRun, ReadsTheFileLinesThereAre) {
+  // The [Files] line of key K as the harness packs it.
+  const auto lineOf = [](const std::string& ini, const char* key) {
+    const std::size_t at = ini.find(std::string("\n") + key + "=") + 1;
+    return ini.substr(at, ini.find('\n', at) + 1 - at);
+  };
+  struct Case {
+    const char* what;
+    std::string filesCount;
+    std::function<std::string(const std::string& files0, const std::string& files1, const std::string& files2)> files;
+    std::vector<std::string> installed;
+  } cases[] = {
+      // Far enough above for a run that asks for every number to read
+      // 100,000 times (with 2,000,000,000 it would never end).
+      {"FilesCount far above the lines", "100000",
+       [](const std::string& l0, const std::string& l1, const std::string& l2) { return l0 + l1 + l2; },
+       {"a", "b", "c"}},
+      {"keys out of order", "3",
+       [](const std::string& l0, const std::string& l1, const std::string& l2) { return l2 + l0 + l1; },
+       {"a", "b", "c"}},
+      {"a key with a leading zero is never asked for", "3",
+       [](const std::string& l0, const std::string& l1, const std::string& l2) { return l0 + l1 + "0" + l2; },
+       {"a", "b", "<none>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\a.txt", "a"}, {"<InstallDir>\\b.txt", "b"}, {"<InstallDir>\\c.txt", "c"}});
+    const std::string iniPath = std::string(test::kWork) + "\\setup.ini";
+    const std::string ini = h.p.files.Data(iniPath);
+    const std::string head = ini.substr(0, ini.find("[Files]\r\n") + 9);
+    const std::string files = c.files(lineOf(ini, "0"), lineOf(ini, "1"), lineOf(ini, "2"));
+    h.p.files.AddFile(iniPath, head.substr(0, head.find("FilesCount=")) + "FilesCount=" + c.filesCount +
+                                   head.substr(head.find("\r\n", head.find("FilesCount="))) + files);
+    const int readsBefore = h.p.profile.reads;
+    ASSERT_TRUE(h.Run());
+    EXPECT_LT(h.p.profile.reads - readsBefore, 200) << "a read per line there is, not per number";
+    const std::vector<std::string> installed = {h.Installed(kDir + "\\a.txt"), h.Installed(kDir + "\\b.txt"),
+                                                h.Installed(kDir + "\\c.txt")};
+    EXPECT_EQ(installed, c.installed);
+  }
 }
 
 TEST(InstallRun, FatalStopsShowTheirMessageAndReleaseEverything) {
@@ -349,6 +397,37 @@ TEST(InstallRun, ASecondRunMergesIntoTheEarlierRecord) {
   IniFile installed(h.p.profile, record);
   EXPECT_EQ(installed.ReadString("General", "MainExecutable", ""), "C:\\old\\app.exe") << "a key not written stays";
   EXPECT_EQ(installed.ReadString("General", "AppVersion", ""), "1.0") << "a key written is replaced";
+}
+
+// An earlier record that cannot be read or replaced keeps its entries and
+// is reported: the uninstaller will not know of this run's files, and the
+// run ends with errors instead of passing that over in silence.
+TEST(InstallRun, AnEarlierRecordThatCannotBeReplacedIsReported) {
+  const std::string earlier = "[Files]\r\n0=" + kDir + "\\Uninstall.ini\r\n1=C:\\keep.txt\r\n";
+  struct Case {
+    const char* what;
+    std::uint32_t attributes;
+    bool unreadable;
+  } cases[] = {
+      {"read-only", file_attr::kReadOnly, false},
+      {"not readable", file_attr::kArchive, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    h.p.files.AddFile(kDir + "\\Uninstall.ini", earlier, c.attributes);
+    if (c.unreadable) h.p.files.failRead.insert("c:\\program files\\demo\\uninstall.ini");
+    h.Package({{"<InstallDir>\\a.txt", "a"}}, "Uninstall=1\r\n");
+    ASSERT_TRUE(h.Run());
+    EXPECT_TRUE(h.state.InstallErrors);
+    ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.p.dialogs.shown[0].text,
+              "Error creating file:\r\n" + kDir + "\\Uninstall.ini\r\n\r\nAccess is denied.");
+    EXPECT_EQ(h.p.dialogs.shown[0].caption, "Setup");
+    EXPECT_EQ(h.p.dialogs.shown[0].flags, mb::kOk | mb::kIconError);
+    EXPECT_EQ(h.p.files.Data(kDir + "\\Uninstall.ini"), earlier) << "the earlier entries are kept";
+    EXPECT_EQ(h.Installed(kDir + "\\a.txt"), "a");
+  }
 }
 
 TEST(InstallRun, WritesTheAddRemoveEntryInItsOrder) {

@@ -273,7 +273,7 @@ TEST(StartupOptionsTest, QuickLaunchAndAnAssociationCaptionThatCannotTakeItsArgu
   ASSERT_TRUE(h.Start());
   EXPECT_FALSE(h.Visible(kIdCheckBox3));
   EXPECT_TRUE(h.Visible(kIdCheckBox4) && h.C(kIdCheckBox4).Checked());
-  EXPECT_EQ(h.Text(kIdCheckBox5), "Associate %d files");
+  EXPECT_EQ(h.Text(kIdCheckBox5), "Associate %d files\r\n.dmo");
 }
 
 }  // namespace
