@@ -95,7 +95,7 @@ TEST_F(StartupTest, ClosingTheWindowRemovesTheWorkFolder) {
   Start(ProgramFile(SupportFiles().Serialize()));
   ASSERT_TRUE(p.files.DirectoryExists(form.Work().Path()));
   p.dialogs.answers = {mb::kIdYes};
-  form.Clicked(kIdBtnCancel);
+  p.windows.Click(kIdBtnCancel);
   EXPECT_FALSE(p.windows.open);
   EXPECT_TRUE(TempContents().empty());
   EXPECT_EQ(form.ExitCode(), exit_code::kEndedBeforeInstall);

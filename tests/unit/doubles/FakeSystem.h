@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/MemoryWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
@@ -89,6 +90,7 @@ class FakePump : public IMessagePump {
   void ProcessMessages() override {
     ++pumps;
     if (onPump) onPump();
+    if (windows) windows->DispatchPosted();
   }
   void Sleep(unsigned milliseconds) override { slept += milliseconds; }
   // Every call counts as due: the tests see each step's pump.
@@ -97,6 +99,8 @@ class FakePump : public IMessagePump {
   unsigned slept = 0;
   // Stands for the messages that wait (a click on Cancel, say).
   std::function<void()> onPump;
+  // Whose posted messages a pump handles.
+  MemoryWindowSystem* windows = nullptr;
 };
 
 class FakeShell : public IShell {
