@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <set>
@@ -158,6 +159,48 @@ TEST(InstallRun, ProgressFollowsTheLinesAndTheCopy) {
 // The run reads the [Files] lines there are: in key order wherever they
 // stand, a key spelt otherwise than the run asks for it passed over, and a
 // FilesCount far above the lines read no further than them.
+// The action phase: each phase's status line, the file line cleared after
+// it, the registry keys in ListBox1, and one settings broadcast exactly when
+// [Environments] has lines.
+TEST(InstallRun, TheActionPhasesShowTheirStatusAndBroadcastOnce) {
+  const std::string actions =
+      "[Shortcuts]\r\n0=<InstallDir>\\Demo.lnk*?<InstallDir>\\a.txt*?*?*?*?*?Normal*?No\r\n"
+      "[Registry]\r\nb=HKEY_CURRENT_USER*?Software\\Demo*?V*?STRING*?x*?No*?No\r\n"
+      "a=HKEY_CURRENT_USER*?Software\\Demo*?W*?STRING*?y*?No*?No\r\n"
+      "[INI]\r\n0=<InstallDir>\\demo.ini*?S*?K*?v*?Yes*?No\r\n";
+  struct Case {
+    const char* what;
+    std::string sections;
+    std::vector<std::string> listBox;
+    std::size_t broadcasts;
+  } cases[] = {
+      {"environment lines", actions + "[Environments]\r\n0=DEMO_HOME*?<InstallDir>*?No*?No\r\n", {"b", "a"}, 1},
+      {"an empty environment section", actions + "[Environments]\r\n", {"b", "a"}, 0},
+      {"no environment section", actions, {"b", "a"}, 0},
+      {"no action sections at all", "", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\a.txt", "a"}}, "", c.sections);
+    ASSERT_TRUE(h.Run());
+    // Installing, shortcuts, registry, INI, associations, environment,
+    // others, and the last status.
+    EXPECT_EQ(h.M(kIdLabel8).texts,
+              (std::vector<std::string>{"Installing files...", "Creating shortcuts...", "Creating registry entries...",
+                                        "Modifying INI files...", "Creating associations...", "Finishing setup...",
+                                        "Finishing setup...", "Finishing setup..."}));
+    const std::vector<std::string>& fileLines = h.M(kIdLabel14).texts;
+    ASSERT_GE(fileLines.size(), 7u);
+    EXPECT_EQ(fileLines.front(), kDir + "\\a.txt");
+    EXPECT_EQ(std::count(fileLines.begin(), fileLines.end(), ""), 6) << "cleared after each of the six phases";
+    EXPECT_EQ(fileLines.back(), "");
+    EXPECT_EQ(h.C(kIdListBox1).Items(), c.listBox);
+    EXPECT_EQ(h.p.registration.settingChanges, std::vector<std::string>(c.broadcasts, "Environment"));
+    EXPECT_FALSE(h.state.InstallErrors);
+  }
+}
+
 TEST(InstallRun, ReadsTheFileLinesThereAre) {
   // The [Files] line of key K as the harness packs it.
   const auto lineOf = [](const std::string& ini, const char* key) {

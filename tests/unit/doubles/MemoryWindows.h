@@ -18,7 +18,11 @@ class MemoryControl : public Control {
   MemoryControl(const ControlDesign& design, Control* parent, std::function<bool(const std::string&)> pictureLoader);
 
   std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override { text_ = text; }
+  void SetText(const std::string& text) override {
+    text_ = text;
+    texts.push_back(text);
+  }
+  std::vector<std::string> texts;  // every text set, in order
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }
   bool Enabled() const override { return enabled_; }
