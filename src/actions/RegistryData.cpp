@@ -16,11 +16,16 @@ int HexDigit(char c) {
 RegistryData Binary(std::string_view data) {
   RegistryData result{RegistryData::Valid, RegistryValue{reg_type::kBinary, {}}};
   // Three characters a byte: two hex digits and a separator that is skipped.
-  for (std::size_t at = 0; at + 2 <= data.size(); at += 3) {
+  std::size_t at = 0;
+  for (; at + 2 <= data.size(); at += 3) {
     const int high = HexDigit(data[at]), low = HexDigit(data[at + 1]);
     if (high < 0 || low < 0 || result.value.data.size() == kMaxBinaryBytes) return {RegistryData::Invalid, {}};
+    // A digit where the separator stands ("0A1B") would be lost with it.
+    if (at + 2 < data.size() && HexDigit(data[at + 2]) >= 0) return {RegistryData::Invalid, {}};
     result.value.data += static_cast<char>(high * 16 + low);
   }
+  // So would a last digit without its pair ("01,02,3").
+  if (at < data.size() && HexDigit(data[at]) >= 0) return {RegistryData::Invalid, {}};
   return result;
 }
 

@@ -19,12 +19,7 @@ std::string Wizard::Raw(const char* section, int key) const {
 std::string Wizard::Expanded(const char* section, int key) { return macros.Expand(Raw(section, key)); }
 
 std::string Wizard::Formatted(const char* section, int key, const std::string& argument) const {
-  const std::string text = Raw(section, key);
-  try {
-    return FormatMessage(text, argument);
-  } catch (const Error&) {
-    return ReplaceAllNoCase(text, "<#>", "\r\n");
-  }
+  return FormatLanguageText(Raw(section, key), argument);
 }
 
 void Wizard::SetText(int controlId, const char* section, int key) { C(controlId).SetText(Expanded(section, key)); }

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint32_t kBlock = package_format::kCopyBlock;
 constexpr const char* kCorrupted = "The setup file is corrupted.";
-constexpr const char* kScratchFailure = "Error creating file:<#>%s<#><#>Access is denied.";
 // Where a packaged file is unpacked to be compared with the installed one:
 // a folder of its own, so that it can meet none of the work folder's files.
 constexpr const char* kCompareFolder = "QZCOMPARE";
@@ -263,12 +262,13 @@ void FileStep::SetProgress(std::int32_t index, std::int32_t count, std::int64_t 
 }
 
 void FileStep::StopCorrupted() {
-  run_.platform.dialogs.MessageBox(run_.Owner(), kCorrupted, "Error", mb::kOk | mb::kIconError);
+  // No caption of the program's own: the system's, in the system's language.
+  run_.platform.dialogs.MessageBox(run_.Owner(), kCorrupted, "", mb::kOk | mb::kIconError);
   Stop();
 }
 
 void FileStep::StopWithScratchMessage() {
-  run_.Show(FormatMessage(kScratchFailure, scratch_), mb::kOk | mb::kIconError);
+  run_.Show(FormatMessage(kFileNotWrittenMessage, scratch_), mb::kOk | mb::kIconError);
   Stop();
 }
 

@@ -40,6 +40,24 @@ void MergeIntoRecord(UninstallRecord& record, const char* section, const std::ve
   for (const std::string& entry : entries) record.AppendRecordEntry(section, entry);
 }
 
+// The [Files] lines the run reads, in order: of the keys "0" to count-1,
+// those the section holds. A missing line is passed over like an empty one,
+// so the run asks only for the lines there are, however large FilesCount.
+std::vector<std::int32_t> FileLines(const SetupConfig& config, std::int32_t count) {
+  std::vector<std::int32_t> lines;
+  for (const std::string& key : config.ReadSection("Files")) {
+    const std::optional<std::int32_t> number = ParseInt32(key);
+    // Only a key spelt as the run asks for it is found ("7", not "07").
+    if (!number || *number < 0 || *number >= count || DecimalText(*number) != key) continue;
+    // Keys stand in order as a rule; insert the others where they belong.
+    std::size_t at = lines.size();
+    while (at > 0 && lines[at - 1] > *number) --at;
+    if (at > 0 && lines[at - 1] == *number) continue;  // the first of equal keys counts
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), *number);
+  }
+  return lines;
+}
+
 class InstallRun {
  public:
   explicit InstallRun(const InstallRunParts& parts)
@@ -74,15 +92,25 @@ class InstallRun {
   // folder, so that its entries are kept.
   void OpenRecord() {
     IFileSystem& files = parts_.platform.files;
-    if (files.FileExists(RecordInInstallDir())) CopyWholeFile(files, RecordInInstallDir(), record_.Path());
+    if (files.FileExists(RecordInInstallDir()) && !CopyWholeFile(files, RecordInInstallDir(), record_.Path()))
+      earlierRecordUnread_ = true;
     WriteRecordHeader(run_, installDir_);
+  }
+
+  // The record goes to the installation folder. An earlier record that could
+  // not be read is not replaced (its entries would be lost with it), and a
+  // record that cannot be written is reported: either way the uninstaller
+  // will not know what this run made.
+  void CopyRecordBack() {
+    if (!earlierRecordUnread_ && CopyWholeFile(parts_.platform.files, record_.Path(), RecordInInstallDir())) return;
+    run_.FailWithText(FormatMessage(kFileNotWrittenMessage, RecordInInstallDir()));
   }
 
   void CopyFiles() {
     FileStep step(run_, parts_.workFolder);
     step.OpenProgramFile();
     const std::int32_t count = parts_.config.FilesCount();
-    for (std::int32_t i = 0; i < count; ++i) step.Install(i, count);
+    for (const std::int32_t line : FileLines(parts_.config, count)) step.Install(line, count);
     step.CloseProgramFile();
     createdFolders_ = step.CreatedFolders();
     installedFiles_ = step.InstalledFiles();
@@ -137,7 +165,7 @@ class InstallRun {
     MergeIntoRecord(record_, "Folders", createdFolders_);
     MergeIntoRecord(record_, "Files", installedFiles_);
     if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove()) RegisterUninstallEntry(run_, installDir_);
-    if (parts_.state.UninstallEnabled) CopyWholeFile(parts_.platform.files, record_.Path(), RecordInInstallDir());
+    if (parts_.state.UninstallEnabled) CopyRecordBack();
     Pump().ProcessMessages();
   }
 
@@ -145,6 +173,7 @@ class InstallRun {
   UninstallRecord record_;
   RunContext run_;
   std::string installDir_;
+  bool earlierRecordUnread_ = false;
   std::vector<std::string> createdFolders_;
   std::vector<std::string> installedFiles_;
 };

@@ -10,12 +10,7 @@ int RunContext::Show(const std::string& text, unsigned flags) const {
 }
 
 std::string RunContext::Message(int key, const std::string& argument) const {
-  const std::string text = language.ReadString("Messages", key);
-  try {
-    return FormatMessage(text, argument);
-  } catch (const Error&) {
-    return Concat({ReplaceAllNoCase(text, "<#>", "\r\n"), "\r\n", argument});
-  }
+  return FormatLanguageText(language.ReadString("Messages", key), argument);
 }
 
 void RunContext::Fail(int key, const std::string& argument) const { FailWithText(Message(key, argument)); }

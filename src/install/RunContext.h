@@ -10,6 +10,10 @@
 
 namespace qz {
 
+// The run's own text for a file it cannot write (the scratch cabinet, the
+// record in the installation folder).
+inline constexpr const char* kFileNotWrittenMessage = "Error creating file:<#>%s<#><#>Access is denied.";
+
 // What the install run and its actions share during one run.
 struct RunContext {
   Platform& platform;
@@ -23,9 +27,8 @@ struct RunContext {
   WindowHandle Owner() const { return platform.windows.FormHandle(); }
   // A message box of the run: owned by the wizard window, caption "Setup".
   int Show(const std::string& text, unsigned flags) const;
-  // [Messages] key of the language file with the argument put in. A text
-  // that cannot take the argument is shown as it stands, the argument on a
-  // line of its own, so that the user still learns what failed.
+  // [Messages] key of the language file with the argument put in
+  // (FormatLanguageText).
   std::string Message(int key, const std::string& argument) const;
   // The failure of one operation that the run passes over: [Messages] key
   // with the argument, error icon, OK; InstallErrors is set.

@@ -72,6 +72,16 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::
   return ReplaceFound(text, AsciiUpperCase(text), AsciiUpperCase(what), with);
 }
 
+std::string FormatLanguageText(std::string_view text, std::string_view argument) {
+  try {
+    return FormatMessage(text, argument);
+  } catch (const EFormatError&) {
+    std::string shown = ReplaceAllNoCase(text, "<#>", "\r\n");
+    if (!argument.empty()) shown.append("\r\n").append(argument);
+    return shown;
+  }
+}
+
 std::string FormatMessage(std::string_view text, std::string_view argument) {
   std::string result;
   bool argumentUsed = false;

@@ -43,6 +43,12 @@ inline constexpr std::size_t kMaxTextLength = 32767;
 // a width or precision above kMaxTextLength throws EFormatError.
 std::string FormatMessage(std::string_view text, std::string_view argument);
 
+// FormatMessage for the language files' texts, which a translator may get
+// wrong: a text that cannot take its argument is shown as it stands, with
+// its "<#>" as line breaks and the argument (if any) on a line below, so
+// that the user still learns what it was about.
+std::string FormatLanguageText(std::string_view text, std::string_view argument);
+
 // Replaces every occurrence of a text, compared without regard to case
 // (ASCII letters only: for marks such as "<#>").
 std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with);

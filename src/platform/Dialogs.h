@@ -29,7 +29,9 @@ inline constexpr unsigned kDefaultButton2 = 0x100;
 class IDialogs {
  public:
   virtual ~IDialogs() = default;
-  // Shows a message box; owner may be null. Returns the button's id.
+  // Shows a message box; owner may be null. An empty caption gives the
+  // system's own ("Error", in the system's language). Returns the button's
+  // id.
   virtual int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                          unsigned flags) = 0;
   // The shell's folder dialog (file-system folders only, no root, no

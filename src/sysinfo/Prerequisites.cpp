@@ -125,7 +125,7 @@ class PrerequisiteRound {
 
   int Ask(int number, std::string_view argument, unsigned buttons) {
     const std::string text = parts_.language.ReadString("Messages", number);
-    return ShowWarning(parts_, FormatOrAsItStands(text, argument), buttons);
+    return ShowWarning(parts_, FormatLanguageText(text, argument), buttons);
   }
 
   Round Fatal(int number, std::string_view argument = {}) {
@@ -143,13 +143,6 @@ class PrerequisiteRound {
     return OpenFileOrAddress(os_, link, true) ? Round::Again : Round::End;
   }
 
-  static std::string FormatOrAsItStands(const std::string& text, std::string_view argument) {
-    try {
-      return FormatMessage(text, argument);
-    } catch (const Error&) {
-      return text;
-    }
-  }
 
   const PrerequisiteParts& parts_;
   Platform& os_;

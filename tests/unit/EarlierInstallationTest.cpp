@@ -165,7 +165,7 @@ TEST(EarlierInstallationTest, AMessageThatCannotTakeItsArgumentIsShownAsItStands
   std::string& text = h.languages[0].second;
   text.replace(text.find("25=English no %s to update"), 26, "25=No %d here<#>bye");
   EXPECT_FALSE(h.Start());
-  EXPECT_EQ(h.LastBox(), "No %d here\r\nbye");
+  EXPECT_EQ(h.LastBox(), "No %d here\r\nbye\r\nDemo");
   EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
 }
 

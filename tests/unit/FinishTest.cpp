@@ -95,7 +95,7 @@ TEST(FinishTest, FinishActionsRunTheCheckedVisibleOptionsThenCleanUp) {
       h.C(kIdRadioGroup1).SetItemIndex(c.radio);
       ASSERT_TRUE(h.Click(kIdRadioGroup1));
     }
-    ASSERT_TRUE(c.closeBox ? h.Do([&] { h.p.windows.CloseForm(); }) : h.Next());
+    ASSERT_TRUE(c.closeBox ? h.Do([&] { h.p.windows.ClickCloseBox(); }) : h.Next());
     EXPECT_EQ(h.Ended(), exit_code::kCompleted) << c.what;
     std::vector<std::string> opened;
     for (const auto& run : h.p.shell.executed) {
@@ -158,7 +158,7 @@ TEST(FinishTest, CancelAsksAndNoLeavesEverythingAsItWas) {
 
   ASSERT_TRUE(h.Next());
   h.p.dialogs.answers = {mb::kIdYes};
-  ASSERT_TRUE(h.Do([&] { h.p.windows.CloseForm(); }));  // the close box asks the same
+  ASSERT_TRUE(h.Do([&] { h.p.windows.ClickCloseBox(); }));  // the close box asks the same
   EXPECT_FALSE(h.p.windows.open);
   EXPECT_EQ(h.Ended(), exit_code::kEndedBeforeInstall);
   EXPECT_FALSE(h.WorkFolderLeft());
@@ -234,7 +234,7 @@ TEST(FinishTest, AClosedRequestAfterTheGrantedCancelIsNotAskedAgain) {
   h.installer.onRun = [&](const InstallRunParts&) {
     h.p.dialogs.answers = {mb::kIdYes};
     h.p.windows.Click(kIdBtnCancel);
-    h.p.windows.CloseForm();  // the close box, while the run winds down
+    h.p.windows.ClickCloseBox();  // the close box, while the run winds down
     EXPECT_EQ(h.p.dialogs.shown.size(), 1u);
     EXPECT_TRUE(h.p.windows.open);
     EXPECT_EQ(h.p.pump.pumps, 3);  // start-up's two, and one for the granted cancel

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <set>
 
 #include "doubles/RunHarness.h"
@@ -153,20 +156,111 @@ TEST(InstallRun, ProgressFollowsTheLinesAndTheCopy) {
   EXPECT_NE(std::find(positions.begin(), positions.end(), 89), positions.end());
 }
 
+// The run reads the [Files] lines there are: in key order wherever they
+// stand, a key spelt otherwise than the run asks for it passed over, and a
+// FilesCount far above the lines read no further than them.
+// The action phase: each phase's status line, the file line cleared after
+// it, the registry keys in ListBox1, and one settings broadcast exactly when
+// [Environments] has lines.
+TEST(InstallRun, TheActionPhasesShowTheirStatusAndBroadcastOnce) {
+  const std::string actions =
+      "[Shortcuts]\r\n0=<InstallDir>\\Demo.lnk*?<InstallDir>\\a.txt*?*?*?*?*?Normal*?No\r\n"
+      "[Registry]\r\nb=HKEY_CURRENT_USER*?Software\\Demo*?V*?STRING*?x*?No*?No\r\n"
+      "a=HKEY_CURRENT_USER*?Software\\Demo*?W*?STRING*?y*?No*?No\r\n"
+      "[INI]\r\n0=<InstallDir>\\demo.ini*?S*?K*?v*?Yes*?No\r\n";
+  struct Case {
+    const char* what;
+    std::string sections;
+    std::vector<std::string> listBox;
+    std::size_t broadcasts;
+  } cases[] = {
+      {"environment lines", actions + "[Environments]\r\n0=DEMO_HOME*?<InstallDir>*?No*?No\r\n", {"b", "a"}, 1},
+      {"an empty environment section", actions + "[Environments]\r\n", {"b", "a"}, 0},
+      {"no environment section", actions, {"b", "a"}, 0},
+      {"no action sections at all", "", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\a.txt", "a"}}, "", c.sections);
+    ASSERT_TRUE(h.Run());
+    // Installing, shortcuts, registry, INI, associations, environment,
+    // others, and the last status.
+    EXPECT_EQ(h.M(kIdLabel8).texts,
+              (std::vector<std::string>{"Installing files...", "Creating shortcuts...", "Creating registry entries...",
+                                        "Modifying INI files...", "Creating associations...", "Finishing setup...",
+                                        "Finishing setup...", "Finishing setup..."}));
+    const std::vector<std::string>& fileLines = h.M(kIdLabel14).texts;
+    ASSERT_GE(fileLines.size(), 7u);
+    EXPECT_EQ(fileLines.front(), kDir + "\\a.txt");
+    EXPECT_EQ(std::count(fileLines.begin(), fileLines.end(), ""), 6) << "cleared after each of the six phases";
+    EXPECT_EQ(fileLines.back(), "");
+    EXPECT_EQ(h.C(kIdListBox1).Items(), c.listBox);
+    EXPECT_EQ(h.p.registration.settingChanges, std::vector<std::string>(c.broadcasts, "Environment"));
+    EXPECT_FALSE(h.state.InstallErrors);
+  }
+}
+
+TEST(InstallRun, ReadsTheFileLinesThereAre) {
+  // The [Files] line of key K as the harness packs it.
+  const auto lineOf = [](const std::string& ini, const char* key) {
+    const std::size_t at = ini.find(std::string("\n") + key + "=") + 1;
+    return ini.substr(at, ini.find('\n', at) + 1 - at);
+  };
+  struct Case {
+    const char* what;
+    std::string filesCount;
+    std::function<std::string(const std::string& files0, const std::string& files1, const std::string& files2)> files;
+    std::vector<std::string> installed;
+  } cases[] = {
+      // Far enough above for a run that asks for every number to read
+      // 100,000 times (with 2,000,000,000 it would never end).
+      {"FilesCount far above the lines", "100000",
+       [](const std::string& l0, const std::string& l1, const std::string& l2) { return l0 + l1 + l2; },
+       {"a", "b", "c"}},
+      {"keys out of order", "3",
+       [](const std::string& l0, const std::string& l1, const std::string& l2) { return l2 + l0 + l1; },
+       {"a", "b", "c"}},
+      {"a key with a leading zero is never asked for", "3",
+       [](const std::string& l0, const std::string& l1, const std::string& l2) { return l0 + l1 + "0" + l2; },
+       {"a", "b", "<none>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\a.txt", "a"}, {"<InstallDir>\\b.txt", "b"}, {"<InstallDir>\\c.txt", "c"}});
+    const std::string iniPath = std::string(test::kWork) + "\\setup.ini";
+    const std::string ini = h.p.files.Data(iniPath);
+    const std::string head = ini.substr(0, ini.find("[Files]\r\n") + 9);
+    const std::string files = c.files(lineOf(ini, "0"), lineOf(ini, "1"), lineOf(ini, "2"));
+    h.p.files.AddFile(iniPath, head.substr(0, head.find("FilesCount=")) + "FilesCount=" + c.filesCount +
+                                   head.substr(head.find("\r\n", head.find("FilesCount="))) + files);
+    const int readsBefore = h.p.profile.reads;
+    ASSERT_TRUE(h.Run());
+    EXPECT_LT(h.p.profile.reads - readsBefore, 200) << "a read per line there is, not per number";
+    const std::vector<std::string> installed = {h.Installed(kDir + "\\a.txt"), h.Installed(kDir + "\\b.txt"),
+                                                h.Installed(kDir + "\\c.txt")};
+    EXPECT_EQ(installed, c.installed);
+  }
+}
+
 TEST(InstallRun, FatalStopsShowTheirMessageAndReleaseEverything) {
   struct Case {
     const char* name;
     const char* line;  // the [Files] line 0, "" to use a good one
     const char* failFolder;
     const char* message;
-    const char* caption;
+    const char* caption;  // "": the system's own
+    int sizeDelta = 0;    // added to the good line's cabinet size
   } cases[] = {
-      {"three fields", "<InstallDir>\\a.txt?12?Overwrite", "", "The setup file is corrupted.", "Error"},
-      {"empty fourth field", "<InstallDir>\\a.txt?12?Overwrite?", "", "The setup file is corrupted.", "Error"},
-      {"size not a number", "<InstallDir>\\a.txt?twelve?Overwrite?Yes", "", "The setup file is corrupted.", "Error"},
-      {"negative size", "<InstallDir>\\a.txt?-5?Overwrite?Yes", "", "The setup file is corrupted.", "Error"},
-      {"size past the package", "<InstallDir>\\a.txt?99999?Overwrite?Yes", "", "The setup file is corrupted.",
-       "Error"},
+      {"three fields", "<InstallDir>\\a.txt?12?Overwrite", "", "The setup file is corrupted.", ""},
+      {"empty fourth field", "<InstallDir>\\a.txt?12?Overwrite?", "", "The setup file is corrupted.", ""},
+      {"size not a number", "<InstallDir>\\a.txt?twelve?Overwrite?Yes", "", "The setup file is corrupted.", ""},
+      {"negative size", "<InstallDir>\\a.txt?-5?Overwrite?Yes", "", "The setup file is corrupted.", ""},
+      {"size past the package", "<InstallDir>\\a.txt?99999?Overwrite?Yes", "", "The setup file is corrupted.", ""},
+      // The last cabinet ends where the ten-byte trailer begins.
+      {"size into the trailer by a byte", "", "", "The setup file is corrupted.", "", 1},
+      {"size to the end of the trailer", "", "", "The setup file is corrupted.", "", 10},
       {"folder refused", "", "C:\\Program Files\\Demo\\sub", "Error creating directory:\r\nC:\\Program Files\\Demo\\sub",
        "Setup"},
       {"network path", "\\\\server\\share\\a.txt?12?Overwrite?Yes", "", "Error creating directory:\r\n", "Setup"},
@@ -175,9 +269,13 @@ TEST(InstallRun, FatalStopsShowTheirMessageAndReleaseEverything) {
     SCOPED_TRACE(c.name);
     RunHarness h;
     h.Package({{"<InstallDir>\\sub\\a.txt", "data"}}, "Uninstall=1\r\n");
-    if (*c.line) {
-      const std::string ini = h.p.files.Data(std::string(test::kWork) + "\\setup.ini");
-      h.p.files.AddFile(std::string(test::kWork) + "\\setup.ini", ini.substr(0, ini.find("0=")) + "0=" + c.line + "\r\n");
+    const std::string iniPath = std::string(test::kWork) + "\\setup.ini";
+    const std::string ini = h.p.files.Data(iniPath);
+    if (*c.line) h.p.files.AddFile(iniPath, ini.substr(0, ini.find("0=")) + "0=" + c.line + "\r\n");
+    if (c.sizeDelta) {
+      const std::size_t sizeAt = ini.find('?', ini.find("0=")) + 1, sizeEnd = ini.find('?', sizeAt);
+      const int size = std::stoi(ini.substr(sizeAt, sizeEnd - sizeAt));
+      h.p.files.AddFile(iniPath, ini.substr(0, sizeAt) + std::to_string(size + c.sizeDelta) + ini.substr(sizeEnd));
     }
     if (*c.failFolder) h.p.files.failCreateDirectory.insert("c:\\program files\\demo\\sub");  // as the double keys it
     h.p.files.AddFolder(kDir);
@@ -342,6 +440,37 @@ TEST(InstallRun, ASecondRunMergesIntoTheEarlierRecord) {
   IniFile installed(h.p.profile, record);
   EXPECT_EQ(installed.ReadString("General", "MainExecutable", ""), "C:\\old\\app.exe") << "a key not written stays";
   EXPECT_EQ(installed.ReadString("General", "AppVersion", ""), "1.0") << "a key written is replaced";
+}
+
+// An earlier record that cannot be read or replaced keeps its entries and
+// is reported: the uninstaller will not know of this run's files, and the
+// run ends with errors instead of passing that over in silence.
+TEST(InstallRun, AnEarlierRecordThatCannotBeReplacedIsReported) {
+  const std::string earlier = "[Files]\r\n0=" + kDir + "\\Uninstall.ini\r\n1=C:\\keep.txt\r\n";
+  struct Case {
+    const char* what;
+    std::uint32_t attributes;
+    bool unreadable;
+  } cases[] = {
+      {"read-only", file_attr::kReadOnly, false},
+      {"not readable", file_attr::kArchive, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    h.p.files.AddFile(kDir + "\\Uninstall.ini", earlier, c.attributes);
+    if (c.unreadable) h.p.files.failRead.insert("c:\\program files\\demo\\uninstall.ini");
+    h.Package({{"<InstallDir>\\a.txt", "a"}}, "Uninstall=1\r\n");
+    ASSERT_TRUE(h.Run());
+    EXPECT_TRUE(h.state.InstallErrors);
+    ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.p.dialogs.shown[0].text,
+              "Error creating file:\r\n" + kDir + "\\Uninstall.ini\r\n\r\nAccess is denied.");
+    EXPECT_EQ(h.p.dialogs.shown[0].caption, "Setup");
+    EXPECT_EQ(h.p.dialogs.shown[0].flags, mb::kOk | mb::kIconError);
+    EXPECT_EQ(h.p.files.Data(kDir + "\\Uninstall.ini"), earlier) << "the earlier entries are kept";
+    EXPECT_EQ(h.Installed(kDir + "\\a.txt"), "a");
+  }
 }
 
 TEST(InstallRun, WritesTheAddRemoveEntryInItsOrder) {

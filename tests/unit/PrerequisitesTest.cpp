@@ -369,7 +369,7 @@ TEST_F(PrerequisitesTest, MessageWithABadConversionIsShownAsItStands) {
   p.security.memberOf = {test::FakeSecurity::Sid(544)};
   p.processes.processes = std::vector<ProcessEntry>{{9, "a.exe"}};
   EXPECT_EQ(Run("Admin=1\r\nCloseApp=1\r\nCloseAppFile=a.exe\r\n"), PrerequisiteOutcome::EndSetup);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"needs %d admin rights<#>now", "close %s and %s"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"needs %d admin rights\r\nnow", "close %s and %s"}));
 }
 
 TEST_F(PrerequisitesTest, AWindowsThatCannotTellItsPlatformEndsWithTheReason) {

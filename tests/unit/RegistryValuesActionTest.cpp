@@ -48,11 +48,18 @@ TEST(RegistryData, EncodesEachTypeAsWritten) {
       {"DWORD", "4294967296", RegistryData::Invalid, 0, ""},
       {"REG_BINARY", "0A 1B ff", RegistryData::Valid, reg_type::kBinary, "\x0A\x1B\xFF"},
       {"BINARY", "0a,1B,", RegistryData::Valid, reg_type::kBinary, "\x0A\x1B"},
-      // Three characters a byte: in 0A1B the 1 is a separator and B too short.
-      {"BINARY", "0A1B", RegistryData::Valid, reg_type::kBinary, "\x0A"},
+      // Three characters a byte, the third a separator. Data whose digits
+      // would be lost (one where a separator stands, a last one without its
+      // pair) is malformed, as a digit that is none.
+      {"BINARY", "0A1B", RegistryData::Invalid, 0, ""},
+      {"BINARY", "0A1", RegistryData::Invalid, 0, ""},
+      {"BINARY", "01,02,3", RegistryData::Invalid, 0, ""},
+      {"BINARY", "0A 1", RegistryData::Invalid, 0, ""},
+      {"BINARY", "0A 1B ", RegistryData::Valid, reg_type::kBinary, "\x0A\x1B"},
+      {"BINARY", "0A 1B  ", RegistryData::Valid, reg_type::kBinary, "\x0A\x1B"},
+      {"BINARY", "0A-1B-", RegistryData::Valid, reg_type::kBinary, "\x0A\x1B"},
       {"BINARY", "", RegistryData::Valid, reg_type::kBinary, ""},
       {"BINARY", "0G", RegistryData::Invalid, 0, ""},
-      {"BINARY", "0A 1", RegistryData::Valid, reg_type::kBinary, "\x0A"},
       // Names compare exactly.
       {"reg_sz", "x", RegistryData::UnknownType, 0, ""},
       {"REG_MULTI_SZ", "x", RegistryData::UnknownType, 0, ""},

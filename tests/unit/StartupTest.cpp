@@ -95,7 +95,7 @@ TEST_F(StartupTest, ClosingTheWindowRemovesTheWorkFolder) {
   Start(ProgramFile(SupportFiles().Serialize()));
   ASSERT_TRUE(p.files.DirectoryExists(form.Work().Path()));
   p.dialogs.answers = {mb::kIdYes};
-  form.Clicked(kIdBtnCancel);
+  p.windows.Click(kIdBtnCancel);
   EXPECT_FALSE(p.windows.open);
   EXPECT_TRUE(TempContents().empty());
   EXPECT_EQ(form.ExitCode(), exit_code::kEndedBeforeInstall);
@@ -113,13 +113,14 @@ TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
   struct Case {
     const char* what;
     std::string program;
+    bool folderMade;  // the damage shows after the work folder was made
   } cases[] = {
-      {"nothing appended", std::string(300000, 'M')},
-      {"cut short", good.substr(0, kImage + 100) + Digits(kImage)},
-      {"trailer garbled", longStub.substr(0, longStub.size() - 10) + "garbled!!!"},
-      {"support cabinet corrupted", corrupted},
-      {"a bitmap missing", ProgramFile(noHeader.Serialize())},
-      {"a bitmap that does not load", ProgramFile(badPicture.Serialize())},
+      {"nothing appended", std::string(300000, 'M'), false},
+      {"cut short", good.substr(0, kImage + 100) + Digits(kImage), false},
+      {"trailer garbled", longStub.substr(0, longStub.size() - 10) + "garbled!!!", false},
+      {"support cabinet corrupted", corrupted, true},
+      {"a bitmap missing", ProgramFile(noHeader.Serialize()), true},
+      {"a bitmap that does not load", ProgramFile(badPicture.Serialize()), true},
   };
   for (const Case& c : cases) {
     test::TestPlatform fresh;
@@ -127,6 +128,12 @@ TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
     Platform s = fresh.Services();
     TForm1 f(s);
     fresh.files.AddFile(fresh.process.programPath, c.program);
+    // The message comes first; the work folder goes when it is answered.
+    std::size_t pathsWhileShown = 0;
+    fresh.dialogs.onShow = [&](const test::ShownMessage&) {
+      pathsWhileShown = fresh.files.PathsBelow("C:\\Temp").size();
+      return mb::kIdOk;
+    };
     std::optional<int> exitCode;
     try {
       fresh.windows.RunForm(f, FormDesign{kWizardWindowClass, "Setup", 500, 362});
@@ -141,6 +148,9 @@ TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
     EXPECT_EQ(fresh.dialogs.shown[0].flags, mb::kOk | mb::kIconError);
     EXPECT_EQ(fresh.dialogs.shown[0].owner, nullptr);
     EXPECT_EQ(fresh.files.PathsBelow("C:\\Temp").size(), 1u) << c.what << ": the work folder is left";
+    if (c.folderMade) {
+      EXPECT_GT(pathsWhileShown, 1u) << c.what << ": the work folder went before the message";
+    }
     EXPECT_EQ(fresh.files.OpenHandles(), 0) << c.what;
   }
 }
@@ -263,7 +273,7 @@ TEST(StartupOptionsTest, QuickLaunchAndAnAssociationCaptionThatCannotTakeItsArgu
   ASSERT_TRUE(h.Start());
   EXPECT_FALSE(h.Visible(kIdCheckBox3));
   EXPECT_TRUE(h.Visible(kIdCheckBox4) && h.C(kIdCheckBox4).Checked());
-  EXPECT_EQ(h.Text(kIdCheckBox5), "Associate %d files");
+  EXPECT_EQ(h.Text(kIdCheckBox5), "Associate %d files\r\n.dmo");
 }
 
 }  // namespace

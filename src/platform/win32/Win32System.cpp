@@ -98,7 +98,7 @@ bool Win32Process::WaitForExit(std::uint32_t processId, unsigned timeoutMs) {
 }
 
 int Win32Dialogs::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned flags) {
-  return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
+  return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.empty() ? nullptr : caption.c_str(), flags);
 }
 
 bool Win32Shell::OpenFile(const std::string& path) { return Execute(nullptr, "open", path, "", "", SW_SHOWNORMAL); }

@@ -17,8 +17,9 @@ damage() {
   esac
 }
 
-# damaged_package PACKAGE KIND; PACKAGE "stub" is the stub with nothing
-# appended.
+# damaged_package PACKAGE KIND [made]; PACKAGE "stub" is the stub with
+# nothing appended. "made": the damage shows after the work folder was made,
+# and the folder is still there while the message is up.
 damaged_package() {
   local pkg=$E2E_DIR/setup.exe
   mkdir -p "$E2E_DIR"
@@ -32,6 +33,9 @@ damaged_package() {
   e2e_start
   drive 'wait-msgbox 30000' 'expect-caption Error' 'expect-text MsgText "The setup file is corrupted."' \
         'expect-owner none' 'list' 'list-windows' | tee "$E2E_DIR/msgbox.txt"
+  if [ "${3:-}" = made ] && [ -z "$(work_folders)" ]; then
+    fail "the work folder was removed before the message was answered"
+  fi
   # The wizard window is never shown.
   if grep -q '^window TForm1 .* visible' "$E2E_DIR/msgbox.txt"; then
     fail "the wizard window is visible behind the message box"
@@ -47,6 +51,6 @@ e2e_scenario damaged-cut-short             damaged_package basic cut-short
 e2e_scenario damaged-cut-short-trailer     damaged_package basic-trailer cut-short
 e2e_scenario damaged-trailer-garbled       damaged_package basic-trailer trailer-garbled
 e2e_scenario damaged-size-field-garbled    damaged_package basic size-field-garbled
-e2e_scenario damaged-cabinet-header        damaged_package basic cabinet-header
-e2e_scenario damaged-cabinet-data          damaged_package basic cabinet-data
+e2e_scenario damaged-cabinet-header        damaged_package basic cabinet-header made
+e2e_scenario damaged-cabinet-data          damaged_package basic cabinet-data made
 e2e_scenario damaged-nothing-appended      damaged_package stub none

@@ -8,13 +8,8 @@
 # one without the export: message 22, exit code 3), the type library, the
 # wallpaper, the screen saver handed to the Display control panel (a
 # stand-in of tests/e2e/helpers, as Wine has none), the commands of every
-# stage, the user variables and Uninstall.ini holding each entry once.
-#
-# Two ways to run the same package:
-#   actions-runner-*   the actions run by tests/e2e/helpers qzactions.exe as
-#                      the install run will run them, over payload files put
-#                      in place by the scenario (runs today);
-#   actions-setup-*    the package built by qzpack, installed by setup.exe /s.
+# stage, the user variables and Uninstall.ini holding each entry once. The
+# package is built by qzpack and installed by setup.exe /s.
 
 ACTIONS_HELPERS=${QZ_MINGW_BUILD:-$REPO/build/mingw}/tests/e2e/helpers
 
@@ -228,19 +223,6 @@ actions_check() {
   echo "ok: Uninstall.ini"
 }
 
-# actions_runner ARCH: the actions run by qzactions.exe.
-actions_runner() {
-  actions_prefix "$1"
-  actions_project
-  mkdir -p "$ACTIONS_DIR_HOST"
-  cp "$ACTIONS_PROJECT"/files/* "$ACTIONS_DIR_HOST/"
-  cp "$ACTIONS_PROJECT/setup.ini" "$REPO/assets/English.lng" "$ACTIONS_HELPERS/qzactions.exe" \
-     "$ACTIONS_HELPERS/qzmarker.exe" "$E2E_APP/"
-  e2e_start_program qzactions.exe 'C:\pkg\setup.ini' 'C:\pkg\English.lng'
-  actions_answer_and_exit
-  actions_check
-}
-
 # actions_setup ARCH: the package installed by setup.exe /s.
 actions_setup() {
   actions_prefix "$1"
@@ -254,7 +236,5 @@ actions_setup() {
   expect_eq "work folders left" "$(work_folders)" ""
 }
 
-e2e_scenario actions-runner-win32 actions_runner win32
-e2e_scenario actions-runner-win64 actions_runner win64
 e2e_scenario actions-setup-win32 actions_setup win32
 e2e_scenario actions-setup-win64 actions_setup win64

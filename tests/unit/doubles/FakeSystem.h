@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "doubles/MemoryWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
@@ -114,6 +115,7 @@ class FakePump : public IMessagePump {
   void ProcessMessages() override {
     ++pumps;
     if (onPump) onPump();
+    if (windows) windows->DispatchPosted();
   }
   void Sleep(unsigned milliseconds) override { slept += milliseconds; }
   // Every call counts as due: the tests see each step's pump.
@@ -122,6 +124,8 @@ class FakePump : public IMessagePump {
   unsigned slept = 0;
   // Stands for the messages that wait (a click on Cancel, say).
   std::function<void()> onPump;
+  // Whose posted messages a pump handles.
+  MemoryWindowSystem* windows = nullptr;
 };
 
 class FakeShell : public IShell {

@@ -58,9 +58,21 @@ void MemoryWindowSystem::RunForm(IFormEvents& events, const FormDesign& design) 
   events.FormCreate();
   open = true;
   events.FormActivate();
+  DispatchPosted();
 }
 
 void MemoryWindowSystem::CloseForm() {
+  if (open) closePosted = true;
+}
+
+void MemoryWindowSystem::DispatchPosted() {
+  while (closePosted) {
+    closePosted = false;
+    ClickCloseBox();
+  }
+}
+
+void MemoryWindowSystem::ClickCloseBox() {
   if (open && form->FormCloseQuery()) {
     form->FormClose();
     open = false;
@@ -72,8 +84,13 @@ void MemoryWindowSystem::Click(int controlId) {
   MemoryControl& control = *controls.at(controlId);
   if (control.Kind() == ControlKind::CheckBox) control.SetChecked(!control.Checked());
   form->Clicked(controlId);
+  DispatchPosted();
 }
 
-bool MemoryWindowSystem::Press(FormKey key) { return form->KeyPressed(FocusedId(), key); }
+bool MemoryWindowSystem::Press(FormKey key) {
+  const bool taken = form->KeyPressed(FocusedId(), key);
+  DispatchPosted();
+  return taken;
+}
 
 }  // namespace qz::test

@@ -18,7 +18,11 @@ class MemoryControl : public Control {
   MemoryControl(const ControlDesign& design, Control* parent, std::function<bool(const std::string&)> pictureLoader);
 
   std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override { text_ = text; }
+  void SetText(const std::string& text) override {
+    text_ = text;
+    texts.push_back(text);
+  }
+  std::vector<std::string> texts;  // every text set, in order
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }
   bool Enabled() const override { return enabled_; }
@@ -66,8 +70,17 @@ class MemoryWindowSystem : public IWindowSystem {
     applicationTitle = title;
     titles.push_back(title);
   }
+  // Makes the controls, runs the creation and activation handlers, then
+  // what they posted, and returns with the form open (unless it closed).
   void RunForm(IFormEvents& form, const FormDesign& design) override;
+  // Posts the close, as the system posts WM_CLOSE: the form hears it when
+  // the posted messages are handled (DispatchPosted).
   void CloseForm() override;
+  // The posted close, handled as the message loop or a pump handles it.
+  void DispatchPosted();
+  // The user closes the window (its close box, Alt+F4): the system sends
+  // the close at once.
+  void ClickCloseBox();
   void* FormHandle() override { return open ? this : nullptr; }
   std::string FormCaption() override { return caption; }
   void SetFormCaption(const std::string& text) override { caption = text; }
@@ -84,10 +97,11 @@ class MemoryWindowSystem : public IWindowSystem {
   bool ThemesActive() override { return themesActive; }
 
   // A user's click on a control: checking boxes toggle as the system
-  // toggles them, then the form hears of it.
+  // toggles them, then the form hears of it; what the handler posted is
+  // handled after it, as the message loop does.
   void Click(int controlId);
   // A key pressed in the control that has the focus; true when the form
-  // took it.
+  // took it. Posted messages are handled after it.
   bool Press(FormKey key);
   int FocusedId() const { return focused ? focused->Id() : 0; }
 
@@ -98,6 +112,7 @@ class MemoryWindowSystem : public IWindowSystem {
   std::vector<std::string> titles;  // every title set, in order
   std::string caption;
   bool open = false;
+  bool closePosted = false;
   IFormEvents* form = nullptr;
   MemoryControl* focused = nullptr;
   IIdleHandler* idleHandler = nullptr;

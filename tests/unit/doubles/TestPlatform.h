@@ -32,6 +32,8 @@ struct TestPlatform {
   FakeRegistration registration{files};
 
   TestPlatform() {
+    // A pump handles what the program posted to its window.
+    pump.windows = &windows;
     // A picture loads when its file exists and looks like a bitmap.
     windows.pictureLoader = [this](const std::string& path) {
       return files.FileExists(path) && files.Data(path).rfind("BM", 0) == 0;
