@@ -440,6 +440,20 @@ class Driver {
            [&](const std::string& s) { return s == want; }, want);
   }
 
+  // expect-place ID LEFT TOP WIDTH HEIGHT: where the control lies in the
+  // current window's client area.
+  void ExpectPlace(const Args& a) {
+    const std::string want = a[1] + " " + a[2] + " " + a[3] + " " + a[4];
+    Settle("place " + a[0], [&] {
+             RECT r{};
+             GetWindowRect(Control(a[0]), &r);
+             MapWindowPoints(nullptr, Current(), reinterpret_cast<POINT*>(&r), 2);
+             return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+                    " " + std::to_string(r.bottom - r.top);
+           },
+           [&](const std::string& s) { return s == want; }, want);
+  }
+
   void GetText(const Args& a) {
     std::printf("text %s %s\n", a[0].c_str(), Quoted(TextOf(Control(a[0]))).c_str());
   }
@@ -637,6 +651,7 @@ const Driver::Command Driver::kCommands[] = {
     {"expect-caption", 1, &Driver::ExpectCaption, "TEXT"},
     {"expect-owner", 1, &Driver::ExpectOwner, "none|some"},
     {"expect-client", 2, &Driver::ExpectClient, "WIDTH HEIGHT"},
+    {"expect-place", 5, &Driver::ExpectPlace, "ID LEFT TOP WIDTH HEIGHT"},
     {"get-text", 1, &Driver::GetText, "ID"},
     {"expect-text", 2, &Driver::ExpectText, "ID TEXT"},
     {"expect-state", 2, &Driver::ExpectState, "ID visible|hidden|enabled|disabled|checked|unchecked"},

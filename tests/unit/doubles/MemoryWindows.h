@@ -66,6 +66,7 @@ class MemoryWindowSystem : public IWindowSystem {
     applicationTitle = title;
     titles.push_back(title);
   }
+  int Dpi() override { return dpi; }
   void RunForm(IFormEvents& form, const FormDesign& design) override;
   void CloseForm() override;
   void* FormHandle() override { return open ? this : nullptr; }
@@ -104,6 +105,7 @@ class MemoryWindowSystem : public IWindowSystem {
   std::map<WindowHandle, IMessageHook*> hooks;
   std::vector<WindowHandle> repainted;
   bool themesActive = true;
+  int dpi = 96;
 };
 
 }  // namespace qz::test
