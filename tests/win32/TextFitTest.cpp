@@ -138,6 +138,13 @@ std::vector<LanguageFile> RepositoryLanguageFiles() {
   return files;
 }
 
+// "1" or "1+3": the keys of a row.
+std::string Keys(const Shown& shown) {
+  std::string keys;
+  for (int key : shown.keys) keys += (keys.empty() ? "" : "+") + std::to_string(key);
+  return keys;
+}
+
 // The text as the page shows it: variables, argument and line breaks.
 std::string PageText(const LanguageFile& file, const Shown& shown) {
   std::string text;
@@ -211,6 +218,33 @@ std::string Misfit(HDC dc, const Place& place, const RECT& room, const std::stri
 
 class Win32TextFitTest : public ::testing::Test {};
 
+// The fonts grow with the dots per inch, the title with them: 8 points
+// (11 pixels at 96) and the 13-pixel title, bold.
+TEST_F(Win32TextFitTest, TheFormsFontsGrowWithTheDotsPerInch) {
+  struct Size {
+    int dpi, normal, title;
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const Size& size : {Size{96, 11, 13}, Size{120, 13, 16}, Size{144, 16, 20}}) {
+    for (const auto style : {qz::FontStyle::Normal, qz::FontStyle::Bold, qz::FontStyle::Title}) {
+      SCOPED_TRACE(std::to_string(size.dpi) + " dpi, style " + std::to_string(static_cast<int>(style)));
+      const auto font = static_cast<HFONT>(qz::CreateFormFont(style, size.dpi));
+      const HGDIOBJ old = SelectObject(dc, font);
+      TEXTMETRICA metrics;
+      GetTextMetricsA(dc, &metrics);
+      char face[32] = {};
+      GetTextFaceA(dc, sizeof face, face);
+      SelectObject(dc, old);
+      DeleteObject(font);
+      EXPECT_STREQ(face, "Tahoma");
+      EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading,
+                style == qz::FontStyle::Title ? size.title : size.normal);
+      EXPECT_EQ(metrics.tmWeight, style == qz::FontStyle::Normal ? FW_NORMAL : FW_BOLD);
+    }
+  }
+  DeleteDC(dc);
+}
+
 TEST_F(Win32TextFitTest, EveryLanguageTextFitsTheControlThatShowsIt) {
   const std::vector<LanguageFile> files = RepositoryLanguageFiles();
   ASSERT_GE(files.size(), 3u) << "the repository's language files were not found below " << QZ_SOURCE_DIR_WINDOWS;
@@ -234,7 +268,7 @@ TEST_F(Win32TextFitTest, EveryLanguageTextFitsTheControlThatShowsIt) {
         const std::string why = Misfit(dc, place, room, text, dpi);
         if (!why.empty())
           misfits += "\n  " + std::to_string(dpi) + " dpi  " + place.design.name + "  [" + shown.section + "] " +
-                     std::to_string(shown.keys.back()) + "  " + file.path + ": " + why;
+                     Keys(shown) + "  " + file.path + ": " + why;
       }
       SelectObject(dc, old);
     }
