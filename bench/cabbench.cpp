@@ -91,7 +91,7 @@ void CopyToScratch(qz::IFileSystem& files, qz::FileHandle package, const Package
 
 // One cabinet with a reader of its own, as in the install run.
 void ExtractWithOwnReader(qz::Win32Platform& platform, const std::string& cabinet, const std::string& folder) {
-  qz::TSTCabReader reader(platform.files, platform.cabinets, platform.shell);
+  qz::TSTCabReader reader(platform.files, platform.cabinets, platform.shell, platform.system);
   reader.Extract(cabinet, folder, 0);
   reader.Release();
 }

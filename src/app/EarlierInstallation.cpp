@@ -11,6 +11,20 @@ namespace qz {
 
 namespace {
 
+// Whether a group taken relative to the programs menu stays inside it: not
+// a drive, a root, nor a ".." step (which a record in a folder that others
+// can write could use to steer the shortcuts anywhere).
+bool StaysInMenu(const std::string& group) {
+  if (group.size() <= 2 || group[0] == '\\' || group[0] == '/' || group.find(':') != std::string::npos) return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = group.find_first_of("\\/", start);
+    if (group.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
 // The Start-menu group of the earlier installation's record, when it lay in
 // the programs menu that this setup uses: it becomes the only choice.
 void KeepEarlierGroup(Wizard& w, const std::string& folder) {
@@ -19,8 +33,9 @@ void KeepEarlierGroup(Wizard& w, const std::string& folder) {
   const IniFile record(w.platform.profile, recordPath);
   if (!record.ValueExists("General", "ProgramGroupDir", w.platform.system)) return;
   const std::string menu = w.macros.Resolve(w.Config().AllUsersMenu() ? "<CommonProgramsMenu>" : "<ProgramsMenu>");
-  const std::string group = RemoveFirstNoCase(record.ReadString("General", "ProgramGroupDir", ""), menu + "\\");
-  if (group.size() <= 2 || group[1] == ':') return;  // it lay elsewhere
+  const std::string group =
+      RemoveFirstNoCase(w.platform.system, record.ReadString("General", "ProgramGroupDir", ""), menu + "\\");
+  if (!StaysInMenu(group)) return;  // it lay elsewhere
   Control& combo = w.C(kIdComboBox1);
   combo.ClearItems();
   combo.AddItem(group);

@@ -28,7 +28,7 @@ void UnpackPackage(Wizard& w) {
     w.state.PayloadCursor = UnpackSupportCabinet(w.platform.files, program.Handle(), *w.workFolder);
     w.platform.pump.ProcessMessages();
     {
-      TSTCabReader reader(w.platform.files, w.platform.cabinets, w.platform.shell);
+      TSTCabReader reader(w.platform.files, w.platform.cabinets, w.platform.shell, w.platform.system);
       reader.Extract(w.WorkPath(kSupportCabinet), w.workFolder->Path(), 0);
       reader.Release();
     }

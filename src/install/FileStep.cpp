@@ -63,7 +63,7 @@ class CompareFolder {
 // nothing for the installation.
 class LineReader {
  public:
-  explicit LineReader(Platform& platform) : reader_(platform.files, platform.cabinets, platform.shell) {}
+  explicit LineReader(Platform& platform) : reader_(platform.files, platform.cabinets, platform.shell, platform.system) {}
   ~LineReader() {
     try {
       reader_.Release();

@@ -1,7 +1,5 @@
 #include "install/PathHelpers.h"
 
-#include <cctype>
-
 #include "actions/ActionFields.h"
 #include "package/PathText.h"
 #include "package/SetupConfig.h"
@@ -30,17 +28,12 @@ void FillProgramGroups(Platform& platform, TextMacros& macros, const SetupConfig
   comboBox1.SetItemIndex(0);
 }
 
-std::string RemoveFirstNoCase(const std::string& text, std::string_view what) {
+std::string RemoveFirstNoCase(ISystem& system, const std::string& text, std::string_view what) {
   if (what.empty() || what.size() > text.size()) return text;
-  auto same = [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-  };
-  for (std::size_t at = 0; at + what.size() <= text.size(); ++at) {
-    std::size_t i = 0;
-    while (i < what.size() && same(text[at + i], what[i])) ++i;
-    if (i == what.size()) return text.substr(0, at) + text.substr(at + what.size());
-  }
-  return text;
+  // Upper-casing keeps every character in its place.
+  const std::size_t at = system.UpperCase(text).find(system.UpperCase(what));
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + text.substr(at + what.size());
 }
 
 }  // namespace qz

@@ -5,6 +5,7 @@
 namespace qz {
 
 class Control;
+class ISystem;
 class SetupConfig;
 class TextMacros;
 struct Platform;
@@ -19,7 +20,7 @@ std::string ShortenDisplayPath(const std::string& path);
 void FillProgramGroups(Platform& platform, TextMacros& macros, const SetupConfig& config, Control& comboBox1);
 
 // The text without the first occurrence of what, compared without regard to
-// case.
-std::string RemoveFirstNoCase(const std::string& text, std::string_view what);
+// case as the system upper-cases the user's code page.
+std::string RemoveFirstNoCase(ISystem& system, const std::string& text, std::string_view what);
 
 }  // namespace qz

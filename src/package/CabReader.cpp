@@ -7,6 +7,7 @@
 #include "platform/FdiOpenFlags.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
+#include "platform/System.h"
 
 namespace qz {
 
@@ -38,12 +39,6 @@ std::string Str(const char* text) { return text ? std::string(text) : std::strin
 // The library's text as a view; a null one is empty.
 std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
-// Whether the list holds the text, compared without regard to case.
-bool ContainsText(const std::vector<std::string>& list, std::string_view text) {
-  for (const std::string& item : list)
-    if (SameText(item, text)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -110,8 +105,8 @@ bool IsSafeEntryName(const std::string& name) {
   return true;
 }
 
-TSTCabReader::TSTCabReader(IFileSystem& files, ICabinetLibrary& library, IShell& shell)
-    : files_(files), library_(library), shell_(shell) {}
+TSTCabReader::TSTCabReader(IFileSystem& files, ICabinetLibrary& library, IShell& shell, ISystem& system)
+    : files_(files), library_(library), shell_(shell), system_(system) {}
 
 TSTCabReader::~TSTCabReader() {
   if (context_) library_.Destroy(context_);
@@ -151,7 +146,7 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
   // cabinet is passed over once.
   std::vector<std::string> passed;
   std::string current = cabinetFileName_;
-  while (!current.empty() && !ContainsText(passed, current)) {
+  while (!current.empty() && !ContainsFileName(passed, current)) {
     passed.push_back(current);
     nextCabinetName_.clear();
     continuationCabinet_.clear();
@@ -165,14 +160,26 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
     if (continuationFlag_)
       current = continuationCabinet_;
     else
-      current = SameText(nextCabinetName_, current) ? std::string() : nextCabinetName_;
+      current = SameFileName(nextCabinetName_, current) ? std::string() : nextCabinetName_;
     if ((flags & kExtractSingleCabinet) || current.empty() || !files_.FileExists(current)) current.clear();
   }
 }
 
+// File names compare as Windows compares them: without regard to case, as
+// the user's code page upper-cases letters.
+bool TSTCabReader::SameFileName(std::string_view a, std::string_view b) const {
+  return a.size() == b.size() && system_.UpperCase(a) == system_.UpperCase(b);
+}
+
+bool TSTCabReader::ContainsFileName(const std::vector<std::string>& list, std::string_view name) const {
+  for (const std::string& item : list)
+    if (SameFileName(item, name)) return true;
+  return false;
+}
+
 int TSTCabReader::FindOpenSource(std::string_view name) const {
   for (std::size_t i = 0; i < openSourceNames_.size(); ++i)
-    if (SameText(openSourceNames_[i], name)) return static_cast<int>(i);
+    if (SameFileName(openSourceNames_[i], name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -12,6 +12,7 @@ namespace qz {
 
 class IFileSystem;
 class IShell;
+class ISystem;
 
 // A decompression failure, with the library's error record.
 class ESTCabinet : public Error {
@@ -49,7 +50,7 @@ inline constexpr int kExtractSingleCabinet = 1;
 // a set) into a folder, through the system's decompression library.
 class TSTCabReader : private IFdiNotifySink {
  public:
-  TSTCabReader(IFileSystem& files, ICabinetLibrary& library, IShell& shell);
+  TSTCabReader(IFileSystem& files, ICabinetLibrary& library, IShell& shell, ISystem& system);
   ~TSTCabReader() override;
   TSTCabReader(const TSTCabReader&) = delete;
   TSTCabReader& operator=(const TSTCabReader&) = delete;
@@ -87,6 +88,8 @@ class TSTCabReader : private IFdiNotifySink {
 
  private:
   std::intptr_t Notify(FdiNotificationType type, FdiNotification& n) override;
+  bool SameFileName(std::string_view a, std::string_view b) const;
+  bool ContainsFileName(const std::vector<std::string>& list, std::string_view name) const;
   std::intptr_t CabinetInfo(FdiNotification& n);
   std::intptr_t PartialFile(FdiNotification& n);
   std::intptr_t CopyFile(FdiNotification& n);
@@ -101,6 +104,7 @@ class TSTCabReader : private IFdiNotifySink {
   IFileSystem& files_;
   ICabinetLibrary& library_;
   IShell& shell_;
+  ISystem& system_;
   FdiContext context_ = nullptr;
   FdiErrorRecord errors_;
   std::string cabinetFileName_;

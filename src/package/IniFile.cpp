@@ -26,7 +26,16 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
-  return profile_->ReadKeys(path_, std::string(section), kSectionBuffer);
+  const std::string name(section);
+  for (std::size_t size = kSectionBuffer;; size *= 2) {
+    std::vector<std::string> keys = profile_->ReadKeys(path_, name, size);
+    // A list that does not fit comes back cut, its last name shortened, and
+    // fills the buffer but for its last byte; so does a list that fits
+    // exactly. Only a list with room to spare is known to be whole.
+    std::size_t used = 1;
+    for (const std::string& key : keys) used += key.size() + 1;
+    if (used < size || size >= kSectionBufferLimit) return keys;
+  }
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }

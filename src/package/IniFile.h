@@ -16,7 +16,10 @@ class ISystem;
 class IniFile {
  public:
   static constexpr std::size_t kValueBuffer = 2048;
+  // A section's key names are listed into a buffer of this size first,
+  // which grows until the list fits, up to the limit.
   static constexpr std::size_t kSectionBuffer = 16384;
+  static constexpr std::size_t kSectionBufferLimit = 64u << 20;
 
   IniFile(IProfile& profile, std::string path) : profile_(&profile), path_(std::move(path)) {}
 
@@ -31,7 +34,8 @@ class IniFile {
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
   // Any non-zero integer is true.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
-  // The key names of a section, in file order.
+  // The key names of a section, in file order: all of them, as long as
+  // they fit kSectionBufferLimit bytes.
   std::vector<std::string> ReadSection(std::string_view section) const;
   bool SectionExists(std::string_view section) const;
   // Whether the section lists the key, names compared as the system

@@ -16,7 +16,6 @@ std::size_t LastDelimiter(std::string_view path) {
   return std::string_view::npos;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -62,13 +61,6 @@ std::string ExtractFileDir(std::string_view path) {
 std::string ExtractFileName(std::string_view path) {
   const std::size_t at = LastDelimiter(path);
   return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
 }
 
 bool ForceDirectories(IFileSystem& files, const std::string& path) {

@@ -22,9 +22,6 @@ std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileDir(std::string_view path);
 std::string ExtractFileName(std::string_view path);
 
-// Comparison without regard to case (ASCII letters).
-bool SameText(std::string_view a, std::string_view b);
-
 // Creates a folder and every missing parent; true when it exists at the end.
 bool ForceDirectories(IFileSystem& files, const std::string& path);
 

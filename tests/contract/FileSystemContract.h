@@ -55,6 +55,12 @@ inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& fo
   ASSERT_NE(MakeFile(files, a, "hello"), kInvalidFile);
   EXPECT_EQ(files.GetAttributes(folder + "\\A.TXT"), file_attr::kArchive);
   EXPECT_TRUE(files.FileExists(a));
+  // Names are found without regard to case, the code page's accented
+  // letters too.
+  ASSERT_NE(MakeFile(files, folder + "\\\xE4.txt", "umlaut"), kInvalidFile);
+  EXPECT_TRUE(files.FileExists(folder + "\\\xC4.TXT"));
+  EXPECT_TRUE(files.DeleteFile(folder + "\\\xC4.TXT"));
+  EXPECT_FALSE(files.FileExists(folder + "\\\xE4.txt"));
   EXPECT_FALSE(files.FileExists(sub));
   EXPECT_FALSE(files.DirectoryExists(a));
   FileHandle file = files.Open(a, Mode(read | write, 0, file_disposition::kOpenExisting));

@@ -64,6 +64,10 @@ inline const std::vector<ProfileReadCase>& ProfileReadCases() {
       {"vertical tabs inside the brackets", "[ x ]\r\nK=1\r\n[\ty\t]\r\nK=2\r\n[\vz\v]\r\nK=3\r\n", "z", "K", "3"},
       {"a semicolon inside the brackets", "[;S]\r\nK=V\r\n", ";S", "K", "V"},
       {"names without regard to case", "[sEcTiOn]\r\nkEy=V\r\n", "SECTION", "key", "V"},
+      // Windows folds the code page's accented letters too; Wine 8 only A-Z.
+      {"accented section names without regard to case", "[S\xE4]\r\nK=V\r\n", "S\xC4", "K", "V", true,
+       std::nullopt},
+      {"accented key names without regard to case", "[S]\r\nK\xE4=V\r\n", "S", "K\xC4", "V", true, std::nullopt},
       {"lines above the first header belong to no section", "K=V\r\n[S]\r\nL=W\r\n", "S", nullptr, "L"},
       {"lines ending in LF alone", "[S]\nK=V\nL=W", "S", nullptr, "K|L"},
       {"lines ending in LF alone: a value", "[S]\nK=V\nL=W", "S", "L", "W"},

@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "doubles/FakeCabinetLibrary.h"
+#include "doubles/FakeRegistrySystem.h"
 #include "doubles/FakeSystem.h"
 #include "doubles/MemoryFileSystem.h"
 #include "install/WorkFolder.h"
@@ -30,7 +31,8 @@ Outcome ExtractAlone(const std::string& cabinet) {
   files.AddFile("C:\\Work\\setup.cab", cabinet);
   Outcome outcome;
   {
-    TSTCabReader reader(files, library, shell);
+    test::FakeSystemQueries system;
+    TSTCabReader reader(files, library, shell, system);
     try {
       reader.Extract("C:\\Work\\setup.cab", "C:\\Work", 0);
     } catch (const ESTCabinet& e) {

@@ -106,11 +106,6 @@ TEST(QzpackBadInput, RefusesWithOneMessageAndLeavesNoOutput) {
       {"value longer than the setup program reads, outside [Files]", [](const TempDir& d) {
          SetupIni(d, "[Setup]\r\nDisableUpdate=0\r\nAppName=" + std::string(3000, 'n') + "\r\n");
        }, {"line 3", "[Setup] AppName", "3000", "2047"}},
-      {"key names longer than the list buffer", [](const TempDir& d) {
-         std::string ini = "[Setup]\r\nDisableUpdate=0\r\n[Registry]\r\n";
-         for (int i = 0; i < 3000; ++i) ini += std::to_string(100000 + i) + "=x\r\n";
-         SetupIni(d, ini);
-       }, {"line 2344", "[Registry]", "16384"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -238,6 +238,11 @@ TEST(QzpackBuild, WarnsAboutWhatIsLegalButLikelyAMistake) {
        "1=<InstallDir>\\b.txt?a.txt?Overwrite?Yes\r\n01=<InstallDir>\\c.txt?a.txt?Overwrite?Yes\r\n",
        {"line 6: [Files] 1 is not one of the keys 0 to FilesCount-1", "FilesCount is 1",
         "line 7: [Files] 01 is not one of"}},
+      {"key names beyond the first size of the list buffer", [] {
+         std::string ini = "[Setup]\r\nDisableUpdate=0\r\n[Registry]\r\n";
+         for (int i = 0; i < 3000; ++i) ini += std::to_string(100000 + i) + "=x\r\n";
+         return ini;
+       }(), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

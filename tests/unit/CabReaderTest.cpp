@@ -13,7 +13,7 @@ using test::FakeEntry;
 class CabReaderTest : public ::testing::Test {
  protected:
   test::TestPlatform p;
-  TSTCabReader reader{p.files, p.cabinets, p.shell};
+  TSTCabReader reader{p.files, p.cabinets, p.shell, p.system};
 
   void Put(const std::string& path, const FakeCabinet& cabinet) { p.files.AddFile(path, cabinet.Serialize()); }
 };
@@ -23,7 +23,7 @@ TEST_F(CabReaderTest, ExtractsSubFolderEntriesWithOrWithoutTrailingBackslash) {
   for (const char* destination : {"C:\\Dest", "C:\\Dest\\"}) {
     test::TestPlatform fresh;
     fresh.files.AddFile("C:\\Cabs\\one.cab", FakeCabinet{"", {{"sub\\a.txt", "alpha"}, {"b.txt", "beta"}}}.Serialize());
-    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell);
+    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell, fresh.system);
     r.Extract("C:\\Cabs\\one.cab", destination, 0);
     EXPECT_TRUE(fresh.files.DirectoryExists("C:\\Dest\\sub")) << destination;
     EXPECT_EQ(fresh.files.Data("C:\\Dest\\sub\\a.txt"), "alpha") << destination;
@@ -85,7 +85,7 @@ TEST_F(CabReaderTest, RefusesEntryNamesThatLeaveTheDestination) {
   for (const char* name : names) {
     test::TestPlatform fresh;
     fresh.files.AddFile("C:\\Cabs\\one.cab", FakeCabinet{"", {{"ok.txt", "1"}, {name, "evil"}}}.Serialize());
-    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell);
+    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell, fresh.system);
     try {
       r.Extract("C:\\Cabs\\one.cab", "C:\\Dest\\In", 0);
       ADD_FAILURE() << "no failure for " << name;
@@ -156,7 +156,7 @@ TEST_F(CabReaderTest, ANextCabinetPathMustFitTheLibrarysBuffer) {
     fresh.files.AddFile(folder + "part2.cab",
                         FakeCabinet{"", {{"big.bin", "", 0x20, 0x5A8C, 0x6000, FakeEntry::ContinuedFromPrevious}}}
                             .Serialize());
-    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell);
+    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell, fresh.system);
     r.OnNextCabinet = [&](TSTCabReader&, const std::string&, const std::string&, std::string& cabPath, int,
                           bool&) { cabPath = folder; };
     if (length <= 255) {
@@ -186,10 +186,18 @@ TEST_F(CabReaderTest, RunsAnExtractedFileOnlyWithTheExecuteOption) {
 }
 
 TEST_F(CabReaderTest, CabinetsNamingEachOtherInARingAreEachPassedOnce) {
-  Put("C:\\Cabs\\a.cab", {"b.cab", {{"a.txt", "1"}}});
-  Put("C:\\Cabs\\b.cab", {"A.CAB", {{"b.txt", "2"}}});
-  reader.Extract("C:\\Cabs\\a.cab", "C:\\Dest", 0);
-  EXPECT_EQ(p.cabinets.passes, (std::vector<std::string>{"a.cab", "b.cab"}));
+  // The second names the first in other letters, as the file system finds
+  // it: the code page's accented letters fold as A to Z do.
+  for (const char* first : {"a.cab", "\xE4.cab"}) {
+    SCOPED_TRACE(first);
+    test::TestPlatform fresh;
+    const std::string upper = fresh.system.UpperCase(first);
+    fresh.files.AddFile(std::string("C:\\Cabs\\") + first, FakeCabinet{"b.cab", {{"a.txt", "1"}}}.Serialize());
+    fresh.files.AddFile("C:\\Cabs\\b.cab", FakeCabinet{upper, {{"b.txt", "2"}}}.Serialize());
+    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell, fresh.system);
+    r.Extract(std::string("C:\\Cabs\\") + first, "C:\\Dest", 0);
+    EXPECT_EQ(fresh.cabinets.passes, (std::vector<std::string>{first, "b.cab"}));
+  }
 }
 
 TEST_F(CabReaderTest, ReusesItsContextAndDestroysItOnce) {
@@ -222,7 +230,7 @@ TEST_F(CabReaderTest, FailuresRaiseTheirErrors) {
   test::TestPlatform unbound;
   unbound.cabinets.failBinding = true;
   unbound.files.AddFile("C:\\Cabs\\one.cab", FakeCabinet{"", {{"a.txt", "1"}}}.Serialize());
-  TSTCabReader r(unbound.files, unbound.cabinets, unbound.shell);
+  TSTCabReader r(unbound.files, unbound.cabinets, unbound.shell, unbound.system);
   EXPECT_THROW(r.Extract("C:\\Cabs\\one.cab", "C:\\Dest", 0), EOSError);
 
   p.cabinets.failDestroy = true;

@@ -72,13 +72,29 @@ TEST(EarlierInstallationTest, InstallingOverKeepsTheFolderAndTheGroup) {
        {"Demo", "Accessories\\Demo"}, false},
       {"the user's group", "0", "C:\\Users\\ann\\Start Menu\\Programs\\Old Tools", {"Old Tools"}, true},
       {"no group recorded", "0", nullptr, {"Demo", "Accessories\\Demo"}, false},
+      {"no group recorded, all users' menu", "1", nullptr, {"Demo", "Shared Tools\\Demo"}, false},
+      {"the user's group, its path in other letters", "0", "C:\\USERS\\ANN\\start menu\\PROGRAMS\\Old Tools",
+       {"Old Tools"}, true},
+      // A group that leads out of the menu is not taken.
+      {"\"..\" steps out of the menu", "0", "C:\\Users\\ann\\Start Menu\\Programs\\..\\..\\..\\..\\Windows\\System32",
+       {"Demo", "Accessories\\Demo"}, false},
+      {"\"..\" inside the group", "0", "C:\\Users\\ann\\Start Menu\\Programs\\Tools\\..\\..\\x",
+       {"Demo", "Accessories\\Demo"}, false},
+      {"\"..\" with slashes", "0", "C:\\Users\\ann\\Start Menu\\Programs\\Tools/../../x",
+       {"Demo", "Accessories\\Demo"}, false},
+      {"a root after the menu", "0", "C:\\Users\\ann\\Start Menu\\Programs\\\\Windows",
+       {"Demo", "Accessories\\Demo"}, false},
+      {"a drive after the menu", "0", "C:\\Users\\ann\\Start Menu\\Programs\\D:\\Tools",
+       {"Demo", "Accessories\\Demo"}, false},
+      {"a name with dots is a name", "0", "C:\\Users\\ann\\Start Menu\\Programs\\Old..Tools",
+       {"Old..Tools"}, true},
   };
   for (const Case& c : cases) {
     WizardHarness h;
     h.setup = std::string("PromptUninstall=0\r\nDialogDestinationFolder=1\r\nProgramGroup=Demo\r\nAllUsersMenu=") +
               c.allUsers + "\r\n";
     h.p.files.AddFolder("C:\\Users\\ann\\Start Menu\\Programs\\Accessories");
-    h.p.files.AddFolder("C:\\ProgramData\\Start Menu\\Programs\\Accessories");
+    h.p.files.AddFolder("C:\\ProgramData\\Start Menu\\Programs\\Shared Tools");
     Register(h);
     if (c.groupDir)
       h.p.files.AddFile("C:\\Apps\\Old Demo\\Uninstall.ini", std::string("[General]\r\nProgramGroupDir=") + c.groupDir);

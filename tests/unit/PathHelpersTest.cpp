@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "doubles/FakeRegistrySystem.h"
 #include "install/PathHelpers.h"
 
 namespace qz {
@@ -18,10 +19,13 @@ TEST(PathHelpersTest, ShortenDisplayPath) {
 }
 
 TEST(PathHelpersTest, RemoveFirstNoCase) {
-  EXPECT_EQ(RemoveFirstNoCase("C:\\Menu\\G\\c:\\menu\\", "c:\\MENU\\"), "G\\c:\\menu\\");
-  EXPECT_EQ(RemoveFirstNoCase("abc", "x"), "abc");
-  EXPECT_EQ(RemoveFirstNoCase("abc", ""), "abc");
-  EXPECT_EQ(RemoveFirstNoCase("ab", "abc"), "ab");
+  test::FakeSystemQueries system;
+  EXPECT_EQ(RemoveFirstNoCase(system, "C:\\Menu\\G\\c:\\menu\\", "c:\\MENU\\"), "G\\c:\\menu\\");
+  // The code page's accented letters fold too.
+  EXPECT_EQ(RemoveFirstNoCase(system, "C:\\Users\\\xC4nne\\G", "c:\\users\\\xE4NNE\\"), "G");
+  EXPECT_EQ(RemoveFirstNoCase(system, "abc", "x"), "abc");
+  EXPECT_EQ(RemoveFirstNoCase(system, "abc", ""), "abc");
+  EXPECT_EQ(RemoveFirstNoCase(system, "ab", "abc"), "ab");
 }
 
 }  // namespace

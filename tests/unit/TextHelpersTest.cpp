@@ -96,8 +96,6 @@ TEST(PathText, TakesPathsApart) {
   EXPECT_EQ(ExtractFileDir("C:\\b.cab"), "C:\\");
   EXPECT_EQ(ExtractFileName("b.cab"), "b.cab");
   EXPECT_EQ(ExtractFilePath("b.cab"), "");
-  EXPECT_TRUE(SameText("C:\\Temp\\A.CAB", "c:\\temp\\a.cab"));
-  EXPECT_FALSE(SameText("a", "ab"));
 }
 
 }  // namespace

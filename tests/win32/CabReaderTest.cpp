@@ -73,7 +73,7 @@ TEST_F(CabReaderTest, SubFolderEntryLandsInItsFolderWithOrWithoutTrailingBacksla
   for (const std::string given : {"plain", "slashed\\"}) {
     SCOPED_TRACE(given);
     // Not created beforehand: the reader makes the folder.
-    TSTCabReader reader(files_, cabinets_, shell_);
+    TSTCabReader reader(files_, cabinets_, shell_, system_);
     reader.Extract(FixturePath("subdir-mszip.cab"), Path(given), 0);
     ExpectSubdirCabinet(Path(given.substr(0, given.find('\\'))));
   }
@@ -91,7 +91,7 @@ TEST_F(CabReaderTest, ExistingFilesAreReplacedByExactlyTheExtractedBytes) {
   ASSERT_TRUE(SetFileAttributesA((dest + "\\root.txt").c_str(), FILE_ATTRIBUTE_READONLY));
   WriteBytes(dest + "\\sub\\a.txt", std::string(100000, 'x'));
 
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   reader.Extract(FixturePath("subdir-mszip.cab"), dest, 0);
 
   ExpectSubdirCabinet(dest);
@@ -100,7 +100,7 @@ TEST_F(CabReaderTest, ExistingFilesAreReplacedByExactlyTheExtractedBytes) {
 
 TEST_F(CabReaderTest, StoredDateAndTimeAreLocalTimeForCreationAndLastWrite) {
   const std::string dest = Path("dest");
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   reader.Extract(FixturePath("subdir-mszip.cab"), dest, 0);
 
   TIME_ZONE_INFORMATION zone;
@@ -141,7 +141,7 @@ TEST_F(CabReaderTest, OnlyReadOnlyHiddenSystemAndArchiveAttributesAreKept) {
   WriteBytes(cab, RewriteEntries(ReadBytes(FixturePath("attribs8.cab")),
                                  [&](int i, std::uint16_t& attributes, std::string&) { attributes = cases[i].stored; }));
   const std::string dest = Path("dest");
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   reader.Extract(cab, dest, 0);
   for (int i = 0; i < 8; ++i) {
     const std::string file = dest + "\\attr" + std::to_string(i) + ".txt";
@@ -159,7 +159,7 @@ TEST_F(CabReaderTest, CorpusAttributeCabinetKeepsReadOnlyHiddenSystem) {
   const std::string cab = CorpusPath("generated\\attribs.cab");
   if (cab.empty()) GTEST_SKIP() << "cabinet corpus not found";
   const std::string dest = Path("dest");
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   reader.Extract(cab, dest, 0);
   const std::pair<const char*, std::uint32_t> expected[] = {
       {"normal.txt", 0x20}, {"readonly.txt", 0x21}, {"hidden.txt", 0x22}, {"system.txt", 0x24},
@@ -169,7 +169,7 @@ TEST_F(CabReaderTest, CorpusAttributeCabinetKeepsReadOnlyHiddenSystem) {
 }
 
 TEST_F(CabReaderTest, OneReaderExtractsAgainAndAgain) {
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   reader.Extract(FixturePath("subdir-mszip.cab"), Path("one"), 0);
   reader.Extract(FixturePath("exact4096.cab"), Path("two"), 0);
   // A failure in between does not spoil the reader's context.
@@ -212,7 +212,7 @@ TEST_F(CabReaderTest, CabinetSetExtractsCompletelyFromItsFirstPart) {
     const std::string cab = CorpusPath(c.first);
     if (cab.empty()) GTEST_SKIP() << "cabinet corpus not found";
     const std::string dest = Path(std::string(c.first).substr(0, std::strcspn(c.first, "\\")));
-    TSTCabReader reader(files_, cabinets_, shell_);
+    TSTCabReader reader(files_, cabinets_, shell_, system_);
     reader.Extract(cab, dest, 0);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < c.count; ++i) {
@@ -234,7 +234,7 @@ TEST_F(CabReaderTest, SetWithMissingNextCabinetFailsAndKeepsWhatWasComplete) {
   ASSERT_TRUE(CopyFileA(part1.c_str(), Path("set\\split-1.cab").c_str(), FALSE));
   ASSERT_TRUE(CopyFileA(CorpusPath("cabextract\\split-2.cab").c_str(), Path("set\\split-2.cab").c_str(), FALSE));
   const std::string dest = Path("dest");
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   auto error = ExtractFailing(reader, Path("set\\split-1.cab"), dest);
   ASSERT_TRUE(error);
   EXPECT_TRUE(error->ErrorFlag());
@@ -266,7 +266,7 @@ TEST_F(CabReaderTest, UnreadableCabinetsRaiseTheLibrarysError) {
       {Path("empty.cab"), qz::FDIERROR_NOT_A_CABINET, "Cabinet file does not have the correct format [0x0002]"},
       {Path("missing.cab"), qz::FDIERROR_CABINET_NOT_FOUND, "Cabinet not found [0x0001]"},
   };
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cab);
     auto error = ExtractFailing(reader, c.cab, Path("dest"));
@@ -295,7 +295,7 @@ TEST_F(CabReaderTest, HostileEntryNamesWriteNothingOutsideTheDestination) {
                  if (i == 1) n = entry;
                }));
     const std::string dest = folder + "\\inner\\dest";
-    TSTCabReader reader(files_, cabinets_, shell_);
+    TSTCabReader reader(files_, cabinets_, shell_, system_);
     auto error = ExtractFailing(reader, folder + "\\names.cab", dest);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->ErrorCode(), qz::FDIERROR_USER_ABORT);
@@ -310,7 +310,7 @@ TEST_F(CabReaderTest, DirectoryWalkCabinetStaysInsideItsDestination) {
   const std::string cab = CorpusPath("cabextract\\dirwalk-vulns.cab");
   if (cab.empty()) GTEST_SKIP() << "cabinet corpus not found";
   const std::string dest = Path("inner\\dest");
-  TSTCabReader reader(files_, cabinets_, shell_);
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
   auto error = ExtractFailing(reader, cab, dest);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->ErrorCode(), qz::FDIERROR_USER_ABORT) << error->what();

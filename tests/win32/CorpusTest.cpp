@@ -71,7 +71,7 @@ TEST_F(CorpusTest, EveryCabinetExtractsOrFailsCleanlyInsideItsOwnFolder) {
     std::string outcome;
     bool ok = false;
     try {
-      qz::TSTCabReader reader(files_, cabinets_, shell_);
+      qz::TSTCabReader reader(files_, cabinets_, shell_, system_);
       reader.Extract(CorpusPath(cab), dest, 0);
       ok = true;
       outcome = "extracted";

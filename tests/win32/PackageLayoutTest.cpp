@@ -79,7 +79,7 @@ TEST_F(PackageLayoutTest, SupportCabinetIsCopiedToItsExactLength) {
     EXPECT_EQ(copied.size(), c.cab.size());
     EXPECT_TRUE(copied == c.cab);
     // Start-up extracts the copy where it lies.
-    qz::TSTCabReader reader(files_, cabinets_, shell_);
+    qz::TSTCabReader reader(files_, cabinets_, shell_, system_);
     EXPECT_NO_THROW(reader.Extract(work.Path() + "\\setup.cab", work.Path(), 0));
     EXPECT_GT(ListTree(work.Path()).size(), 1u);
     ASSERT_TRUE(RemoveTree(work.Path()));

@@ -119,7 +119,8 @@ TEST(SystemInfoWin32, TheSnapshotHoldsThisProgramByItsFileName) {
     EXPECT_EQ(entry.exeName.find('\\'), std::string::npos) << entry.exeName;
     if (entry.id == GetCurrentProcessId()) {
       self = true;
-      EXPECT_TRUE(qz::SameText(entry.exeName, Config().exePath.substr(Config().exePath.find_last_of('\\') + 1)))
+      EXPECT_EQ(_stricmp(entry.exeName.c_str(), Config().exePath.substr(Config().exePath.find_last_of('\\') + 1).c_str()),
+                0)
           << entry.exeName;
     }
   }

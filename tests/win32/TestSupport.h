@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 #include "platform/win32/Win32CabinetLibrary.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32SystemQueries.h"
 
 namespace qzt {
 
@@ -67,6 +68,7 @@ class SandboxTest : public ::testing::Test {
   qz::Win32FileSystem files_;
   qz::Win32CabinetLibrary cabinets_;
   RecordingShell shell_;
+  qz::Win32SystemQueries system_;
 
  private:
   std::string root_;

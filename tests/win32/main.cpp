@@ -56,7 +56,8 @@ int RunChild(const std::string& mode, const char* report, const char* cabinet, c
     qz::Win32CabinetLibrary library;
     qzt::RecordingShell shell;
     try {
-      qz::TSTCabReader reader(files, library, shell);
+      qz::Win32SystemQueries system;
+      qz::TSTCabReader reader(files, library, shell, system);
       reader.Extract(cabinet, destination, 0);
     } catch (const std::exception& e) {
       WriteReport(report, std::string("extraction failed: ") + e.what());

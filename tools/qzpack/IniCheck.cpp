@@ -1,6 +1,7 @@
 #include "IniCheck.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "TextUtil.h"
 #include "package/NumberText.h"
@@ -96,7 +97,9 @@ void CheckLine(const IniDocument& ini, std::size_t index, std::string_view rewri
 // key lists too long for the buffer, keys above the first section.
 void CheckSections(const IniDocument& ini, std::vector<IniFinding>& findings) {
   std::vector<std::size_t> firstHeaders;  // the header that counts, per name
-  std::vector<std::size_t> keyLines;      // of the current section that counts
+  // The keys of the current section that counts, by their names as the
+  // setup program compares them.
+  std::unordered_map<std::string, std::size_t> keyLines;
   std::size_t listBytes = 1;
   bool listReported = false;
   int current = -1;
@@ -130,20 +133,16 @@ void CheckSections(const IniDocument& ini, std::vector<IniFinding>& findings) {
                                      "] section"});
       // One finding per repeated section is enough.
       counts = true;
-      keyLines.push_back(i);
+      keyLines.emplace(qz::UpperCase1252(line.name), i);
       continue;
     }
-    for (const std::size_t earlier : keyLines) {
-      if (EqualsNoCase(ini.LineAt(earlier).name, line.name)) {
-        findings.push_back({i + 1, "the key " + line.name + " is given a second time in [" + header.name +
-                                       "] (first on line " + std::to_string(earlier + 1) +
-                                       "); the setup program reads only the first; keep one of them"});
-        break;
-      }
-    }
-    keyLines.push_back(i);
+    const auto [earlier, isNew] = keyLines.emplace(qz::UpperCase1252(line.name), i);
+    if (!isNew)
+      findings.push_back({i + 1, "the key " + line.name + " is given a second time in [" + header.name +
+                                     "] (first on line " + std::to_string(earlier->second + 1) +
+                                     "); the setup program reads only the first; keep one of them"});
     listBytes += line.name.size() + 1;
-    if (listBytes > kKeyListBuffer && !listReported) {
+    if (listBytes + 1 >= kKeyListBuffer && !listReported) {
       findings.push_back({i + 1, "the key names of [" + header.name + "] up to here take " + std::to_string(listBytes) +
                                      " bytes, but the setup program lists a section's keys through " +
                                      std::to_string(kKeyListBuffer) + ", so this key and the ones after it are lost; "

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IniDocument.h"
+#include "package/IniFile.h"
 
 namespace qzpack {
 
@@ -18,9 +19,9 @@ struct IniFinding {
 };
 
 // The setup program reads a value into 2048 bytes and a section's key
-// names into 16384.
-inline constexpr std::size_t kMaxValueLength = 2047;
-inline constexpr std::size_t kKeyListBuffer = 16384;
+// names into a buffer that grows up to its limit.
+inline constexpr std::size_t kMaxValueLength = qz::IniFile::kValueBuffer - 1;
+inline constexpr std::size_t kKeyListBuffer = qz::IniFile::kSectionBufferLimit;
 
 // Shapes of an INI file (setup.ini or a language file) that the setup
 // program would not read as written, or would read differently on Windows

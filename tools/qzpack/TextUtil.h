@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "package/CodePage1252.h"
+
 namespace qzpack {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -14,13 +16,12 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-inline char AsciiLower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
+// Names that the setup program compares without regard to case (sections,
+// keys, file names), compared as Windows upper-cases code page 1252.
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return qz::Upper1252(static_cast<unsigned char>(x)) == qz::Upper1252(static_cast<unsigned char>(y));
+         });
 }
 
 inline bool EndsWithNoCase(std::string_view text, std::string_view suffix) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "doubles/FakeRegistry.h"
+#include "package/CodePage1252.h"
 #include "platform/System.h"
 
 namespace qz::test {
@@ -24,20 +25,9 @@ class FakeSystemQueries : public ISystem {
   std::string ShortDateToday() override { return today; }
   std::optional<OsVersion> Version() override { return version; }
   CalendarDate LocalDate() override { return localDate; }
-  // Code page 1252: a-z, the accented small letters 0xE0-0xFE (but not
-  // 0xF7, the division sign), and s, oe, z with caron and y with
-  // diaeresis, whose capitals stand elsewhere in the page.
-  std::string UpperCase(std::string_view text) override {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(Upper1252(static_cast<unsigned char>(c)));
-    return upper;
-  }
-  static unsigned char Upper1252(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<unsigned char>(c - 0x20);
-    if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 0x10);
-    if (c == 0xFF) return 0x9F;
-    return c;
-  }
+  // Code page 1252, as a Western Windows has it.
+  std::string UpperCase(std::string_view text) override { return UpperCase1252(text); }
+  static unsigned char Upper1252(unsigned char c) { return qz::Upper1252(c); }
 
   static OsVersion NT(std::uint32_t major, std::uint32_t minor) { return {major, minor, 0, 2}; }
   static OsVersion Win9x(std::uint32_t minor) { return {4, minor, 0, 1}; }

@@ -51,6 +51,10 @@ std::string MemoryFileSystem::Normalized(const std::string& path) {
 
 std::string MemoryFileSystem::Key(const std::string& path) {
   std::string key = Normalized(path);
+  // Windows finds a name in any letter case, accented letters too: the key
+  // folds the code page's letters to one case (A to Z to the small ones,
+  // as the tests read keys back).
+  key = UpperCase1252(key);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
