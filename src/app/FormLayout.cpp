@@ -23,7 +23,6 @@ constexpr ControlLayout c(K kind, int id, const char* name, int parent, Bounds b
 
 // Labels reach down to the next control below them (or the bottom of their
 // page), so that a text that wraps has all the room the page leaves it.
-
 constexpr ControlLayout kLayout[] = {
     // Full-page layout: language, welcome and finish pages.
     c(K::Panel, kIdPanel1, "Panel1", 0, {0, 0, 500, 314}),

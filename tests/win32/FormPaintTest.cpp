@@ -2,8 +2,8 @@
 // page pictures, read back from the windows' pixels: a transparent label
 // shows the picture beneath it around its text and takes its old text away
 // when the text changes; the restart group lies on white; a memo shows its
-// scroll bar only while its text is longer than it. Needs a display (the
-// display pass of test-win32).
+// scroll bar only while its text is longer than it; the window shows the
+// program's icon. Needs a display (the display pass of test-win32).
 #include <windows.h>
 
 #include <functional>
@@ -116,6 +116,7 @@ class PaintForm : public qz::IFormEvents {
   void Changed(int) override {}
 
   qz::Control& Control(int id) { return *controls_[static_cast<std::size_t>(id - 1)]; }
+  HWND Form() { return static_cast<HWND>(windows_.FormHandle()); }
   HWND Window(int id) { return GetDlgItem(Parent(id), id); }
 
  private:
@@ -200,6 +201,24 @@ TEST_F(Win32FormPaintDisplayTest, AMemoShowsItsScrollBarOnlyWhileItsTextIsLonger
     EXPECT_TRUE(scrollBar()) << "thirty lines";
     form.Control(kMemo).SetText("one line");
     EXPECT_FALSE(scrollBar()) << "one line again";
+  });
+}
+
+// This program carries the setup program's icon (ProgramIcon.rc).
+TEST_F(Win32FormPaintDisplayTest, TheWindowShowsTheProgramsIconInItsCaptionAndOnTheTaskBar) {
+  Run([](PaintForm& form) {
+    for (const bool large : {false, true}) {
+      SCOPED_TRACE(large ? "large" : "small");
+      const auto icon = reinterpret_cast<HICON>(SendMessageA(form.Form(), WM_GETICON, large ? ICON_BIG : ICON_SMALL, 0));
+      ASSERT_TRUE(icon);
+      ICONINFO info = {};
+      ASSERT_TRUE(GetIconInfo(icon, &info));
+      BITMAP colour = {};
+      GetObjectA(info.hbmColor, sizeof colour, &colour);
+      EXPECT_EQ(colour.bmWidth, GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON));
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+    }
   });
 }
 

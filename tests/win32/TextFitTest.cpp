@@ -178,9 +178,9 @@ Place PlaceOf(const std::vector<qz::ControlLayout>& layout, int id, int dpi) {
                control.design.bounds.left + control.design.bounds.width,
                control.design.bounds.top + control.design.bounds.height};
   if (radio) {
-    const int index = id - qz::kIdRadioGroup1Item0, inset = qz::ScaleToDpi(9, dpi);
-    area = {area.left + inset, area.top + qz::ScaleToDpi(18 + 24 * index, dpi), area.right - inset,
-            area.top + qz::ScaleToDpi(18 + 24 * index + 17, dpi)};
+    const qz::Bounds item = qz::RadioItemBounds(area.right - area.left, id - qz::kIdRadioGroup1Item0, dpi);
+    area = {area.left + item.left, area.top + item.top, area.left + item.left + item.width,
+            area.top + item.top + item.height};
     control.design.kind = qz::ControlKind::CheckBox;  // drawn alike
   }
   for (int parent = control.parentId; parent; parent = find(parent).parentId)

@@ -290,16 +290,16 @@ class Win32Control : public Control {
  private:
   bool IsCombo() const { return Kind() == ControlKind::ComboList || Kind() == ControlKind::ComboEdit; }
 
-  // Items stand one under the other below the frame's caption; each is a
-  // button with the group's identifier and its index after it.
+  // Each item is a button with the group's identifier and its index after
+  // it.
   void AddRadio(const std::string& text) {
     RECT frame;
     GetClientRect(window_, &frame);
     const int index = static_cast<int>(radios_.size());
-    const int left = ScaleToDpi(9, dpi_), top = ScaleToDpi(18 + index * 24, dpi_);
+    const Bounds b = RadioItemBounds(frame.right, index, dpi_);
     HWND item = CreateWindowExA(0, "BUTTON", text.c_str(),
                                 WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (index == 0 ? WS_GROUP | WS_TABSTOP : 0),
-                                left, top, frame.right - 2 * left, ScaleToDpi(18 + index * 24 + 17, dpi_) - top, window_,
+                                b.left, b.top, b.width, b.height, window_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id() + 1 + index)),
                                 GetModuleHandleA(nullptr), nullptr);
     SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -430,6 +430,13 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: {
+      // The program's icon at the sizes of the system's dots per inch: the
+      // small one in the caption, the large one on the task bar.
+      for (const bool large : {false, true})
+        SendMessageA(window, WM_SETICON, large ? ICON_BIG : ICON_SMALL,
+                     reinterpret_cast<LPARAM>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                                         GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON),
+                                                         GetSystemMetrics(large ? SM_CYICON : SM_CYSMICON), LR_SHARED)));
       Win32ControlFactory factory(*state);
       state->form->CreateControls(factory);
       state->form->FormCreate();
@@ -535,12 +542,11 @@ LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return result;
 }
 
-void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background, int extraBytes, HICON icon) {
+void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background, int extraBytes) {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  windowClass.hIcon = icon;
   windowClass.hbrBackground = background;
   windowClass.cbWndExtra = extraBytes;
   windowClass.lpszClassName = name;
@@ -549,13 +555,18 @@ void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background,
 
 void RegisterClasses(const char* formClass) {
   const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  RegisterWindowClass(formClass, FormProc, face, 0, LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)));
-  RegisterWindowClass(kPanelClass, PanelProc, face, 0, nullptr);
+  RegisterWindowClass(formClass, FormProc, face, 0);
+  RegisterWindowClass(kPanelClass, PanelProc, face, 0);
   // A picture keeps its bitmap in its window's extra bytes.
-  RegisterWindowClass(kPictureClass, PictureProc, nullptr, sizeof(LONG_PTR), nullptr);
+  RegisterWindowClass(kPictureClass, PictureProc, nullptr, sizeof(LONG_PTR));
 }
 
 }  // namespace
+
+Bounds RadioItemBounds(int groupWidth, int index, int dpi) {
+  const int left = ScaleToDpi(9, dpi), top = ScaleToDpi(18 + index * 24, dpi);
+  return {left, top, groupWidth - 2 * left, ScaleToDpi(18 + index * 24 + 17, dpi) - top};
+}
 
 void* CreateFormFont(FontStyle style, int dpi) {
   // Tahoma 8 pt; the title 13 pixels high at 96 dots per inch.

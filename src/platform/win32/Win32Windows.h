@@ -7,6 +7,10 @@ namespace qz {
 // are given it (an HFONT, which the caller deletes).
 void* CreateFormFont(FontStyle style, int dpi);
 
+// Where an item of a radio group lies in the group, at a number of dots per
+// inch: one under the other, below the frame's caption.
+Bounds RadioItemBounds(int groupWidth, int index, int dpi);
+
 // The wizard window and its controls as real Win32 windows.
 class Win32WindowSystem : public IWindowSystem {
  public:

@@ -164,13 +164,15 @@ wizard_browse() {
 
 # At 120 dots per inch the window and what lies on it grow by a quarter; at
 # 96 they stand where the form puts them. The client area is WIDTHxHEIGHT,
-# Next and the header's title lie at LEFT,TOP,WIDTH,HEIGHT.
+# Next and the header's title lie at LEFT,TOP,WIDTH,HEIGHT. The program file
+# carries its icon.
 wizard_dpi() {
   local dpi=$1 client=${2/x/ } next=${3//,/ } title=${4//,/ }
   wizard_project
   qz_wine_set_dpi "$dpi"
   e2e_start
   drive 'wait-window TForm1 30000' "expect-client $client" "expect-place BtnNext $next" \
+        'expect-file-icon C:\pkg\setup.exe' \
         'click BtnNext' 'expect-state ComboLng hidden' 'click BtnNext' 'expect-state P1 visible' \
         "expect-place Text1 $title" \
         'close-window' 'wait-msgbox 10000' 'click IDYES' 'wait-no-window TForm1 20000'
