@@ -18,7 +18,7 @@ TForm1::TForm1(Platform& platform, IInstallRunner* installer)
 TForm1::~TForm1() = default;
 
 void TForm1::CreateControls(IControlFactory& factory) {
-  for (const ControlLayout& layout : WizardFormLayout()) {
+  for (const ControlLayout& layout : ScaledFormLayout(wizard_.platform.windows.Dpi())) {
     Control* parent = layout.parentId ? &C(layout.parentId) : nullptr;
     const auto slot = static_cast<std::size_t>(layout.design.id - kIdBtnBack);
     if (slot >= controls_.size()) controls_.resize(slot + 1);

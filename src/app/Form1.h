@@ -17,9 +17,6 @@ namespace qz {
 // with it (start-up, pages and navigation, finish and the ways out).
 class TForm1 : public IFormEvents, public IFormControls, private IMacroState {
  public:
-  static constexpr int kClientWidth = 500;
-  static constexpr int kClientHeight = 362;
-
   // installer: the install run; the real one when none is given.
   explicit TForm1(Platform& platform, IInstallRunner* installer = nullptr);
   ~TForm1() override;

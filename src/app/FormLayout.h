@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <vector>
 
 #include "platform/Controls.h"
 
@@ -14,5 +15,11 @@ struct ControlLayout {
 // Every control of the wizard window, parents before their children, with
 // the positions, design-time texts and visibility the window starts with.
 std::span<const ControlLayout> WizardFormLayout();
+
+// The same at a number of dots per inch: positions and sizes scaled.
+std::vector<ControlLayout> ScaledFormLayout(int dpi);
+
+// The wizard window at a number of dots per inch.
+FormDesign WizardFormDesign(int dpi);
 
 }  // namespace qz

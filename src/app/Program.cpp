@@ -1,14 +1,14 @@
 #include "app/Program.h"
 
-#include "model/ControlIds.h"
 #include "app/Form1.h"
+#include "app/FormLayout.h"
 
 namespace qz {
 
 int RunProgram(Platform& platform) {
   platform.windows.SetApplicationTitle("Setup");
   TForm1 form(platform);
-  platform.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", TForm1::kClientWidth, TForm1::kClientHeight});
+  platform.windows.RunForm(form, WizardFormDesign(platform.windows.Dpi()));
   return form.ExitCode();
 }
 

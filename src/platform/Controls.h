@@ -47,6 +47,19 @@ struct Bounds {
   int height = 0;
 };
 
+// What a control's text is drawn on.
+enum class Background {
+  Face,         // the window's face colour
+  White,        // white, as the page pictures' free area
+  Transparent,  // the pictures beneath the control show through
+};
+
+// The dots per inch that the window's sizes are given in, and a length of
+// that scale at another: the form is laid out at 96 and grows with the
+// system's setting.
+inline constexpr int kDesignDpi = 96;
+constexpr int ScaleToDpi(int length, int dpi) { return (length * dpi + kDesignDpi / 2) / kDesignDpi; }
+
 struct ControlDesign {
   ControlKind kind = ControlKind::Label;
   int id = 0;
@@ -54,9 +67,7 @@ struct ControlDesign {
   Bounds bounds;
   const char* text = "";
   bool visible = true;
-  // Drawn on the white area of a page picture rather than on the window's
-  // face colour.
-  bool onWhite = false;
+  Background background = Background::Face;
   FontStyle font = FontStyle::Normal;
 };
 
@@ -72,6 +83,7 @@ class Control {
   Control& operator=(const Control&) = delete;
 
   const char* Name() const { return design_.name; }
+  const ControlDesign& Design() const { return design_; }
   int Id() const { return design_.id; }
   ControlKind Kind() const { return design_.kind; }
   Control* Parent() const { return parent_; }
@@ -178,6 +190,8 @@ class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;
   virtual void SetApplicationTitle(const std::string& title) = 0;
+  // The system's dots per inch, which the form's layout and fonts follow.
+  virtual int Dpi() = 0;
   // Creates the form's window (its controls, then FormCreate), shows it
   // and handles its messages until it is closed. Returns when the window
   // is gone.

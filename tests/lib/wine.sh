@@ -10,6 +10,7 @@
 #                                  exports WINEPREFIX and WINEARCH for it
 #   qz_wine_temp [PREFIX]          print the host path of the user's TEMP
 #   qz_wine_end [PREFIX]           end the prefix's wineserver (registry saved)
+#   qz_wine_set_dpi DPI            the current prefix's dots per inch (96 at 100 %)
 #   qz_xvfb_start                  start one Xvfb for this shell, export DISPLAY
 #   qz_xvfb_stop                   stop it (also done at exit of the shell)
 #
@@ -129,6 +130,15 @@ qz_wine_end() {
   local prefix=${1:-$WINEPREFIX}
   [ -d "$prefix" ] || return 0
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+}
+
+# Wine 8 takes the system's dots per inch from HKCU\Control Panel\Desktop
+# LogPixels (a DWORD; HKLM\System\CurrentControlSet\Hardware Profiles\
+# Current\Software\Fonts LogPixels where that is missing) when its server
+# starts: set it before anything runs in the prefix.
+qz_wine_set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+  wineserver -k 2>/dev/null || true
 }
 
 _QZ_XVFB_PID=""

@@ -158,6 +158,22 @@ TEST(EarlierInstallationTest, UninstallingFirstRunsTheUninstallerUntilTheInstall
   EXPECT_EQ(h.Page(), 2);
 }
 
+// An uninstaller that cannot be started changes nothing: the installation
+// is still registered, so the question comes again; No then ends.
+TEST(EarlierInstallationTest, AnUninstallerThatCannotStartBringsTheQuestionBack) {
+  WizardHarness h;
+  h.setup = "DialogWelcome=1\r\n";
+  Register(h);
+  h.p.dialogs.answers = {mb::kIdYes, mb::kIdNo};
+  h.p.process.onStart = [](const std::string&) { return false; };
+  EXPECT_FALSE(h.Start());
+  EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
+  ASSERT_EQ(h.p.dialogs.shown.size(), 2u);
+  EXPECT_EQ(h.p.dialogs.shown[1].text, "English earlier Demo found");
+  EXPECT_EQ(h.p.process.started.size(), 1u) << "one attempt per Yes";
+  EXPECT_FALSE(h.WorkFolderLeft());
+}
+
 TEST(EarlierInstallationTest, AMessageThatCannotTakeItsArgumentIsShownAsItStands) {
   WizardHarness h;
   h.setup = "DialogWelcome=1\r\n";

@@ -543,6 +543,46 @@ TEST(InstallRun, WithoutUninstallNothingReachesTheInstallationFolder) {
   EXPECT_EQ(h.Record("General", "UninstallURL"), "<none>");
 }
 
+// The record's [General] keys from their [Setup] keys, and what makes the
+// Add/Remove entry: a row per setting, "<none>" for a key not written.
+TEST(InstallRun, TheGeneralSectionFollowsItsSetupKeys) {
+  const std::string entryKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+  struct Case {
+    const char* what;
+    const char* setup;
+    std::vector<std::pair<const char*, std::string>> general;
+    bool entry;
+  } cases[] = {
+      {"defaults with an uninstaller", "Uninstall=1\r\n",
+       {{"Admin", "0"}, {"UninstallURL", ""}, {"UninstallForce", "0"}, {"UninstallRestart", "0"},
+        {"ProgramGroupDir", "C:\\Users\\ann\\Start Menu\\Programs\\Demo"}},
+       false},
+      {"every flag on", "Uninstall=1\r\nAdmin=1\r\nUninstallForce=1\r\nUninstallRestart=1\r\nAllUsersMenu=1\r\n",
+       {{"Admin", "1"}, {"UninstallForce", "1"}, {"UninstallRestart", "1"},
+        {"ProgramGroupDir", "C:\\ProgramData\\Start Menu\\Programs\\Demo"}},
+       false},
+      {"the uninstall page visited", "Uninstall=1\r\nVisitUninstallPage=1\r\nUninstallURL=<WebSite>/bye\r\n"
+       "WebSite=http://example.com\r\n",
+       {{"UninstallURL", "http://example.com/bye"}}, false},
+      {"the uninstall page not visited", "Uninstall=1\r\nVisitUninstallPage=0\r\nUninstallURL=http://x\r\n",
+       {{"UninstallURL", ""}}, false},
+      {"no uninstaller: only the keys of every run", "Uninstall=0\r\nAdmin=1\r\nUninstallForce=1\r\n",
+       {{"Admin", "1"}, {"UninstallURL", "<none>"}, {"UninstallForce", "<none>"}, {"UninstallRestart", "<none>"}},
+       false},
+      {"uninstaller and entry", "Uninstall=1\r\nShowAddRemove=1\r\n", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\a.txt", "a"}}, c.setup);
+    ASSERT_TRUE(h.Run());
+    for (const auto& [key, value] : c.general) EXPECT_EQ(h.Record("General", key), value) << key;
+    EXPECT_EQ(h.p.registry.Has(RegistryRoot::LocalMachine, entryKey), c.entry);
+    const std::vector<std::string> keys = h.RecordList(std::string(test::kWork) + "\\uninstall.ini", "RegistryKeys");
+    EXPECT_EQ(keys.size(), c.entry ? 1u : 0u) << "the entry's key is recorded only when it is made";
+  }
+}
+
 TEST(InstallRun, NoFilesStillMakesTheRecordAndTheEntry) {
   RunHarness h;
   h.Package({}, "Uninstall=1\r\nShowAddRemove=1\r\nVisitUninstallPage=0\r\nUninstallURL=http://x\r\n");

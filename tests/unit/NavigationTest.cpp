@@ -224,6 +224,7 @@ TEST(NavigationTest, DestinationSpaceAndDrives) {
                    "English no room on d:\r\nfor Demo"},
               });
   EXPECT_EQ(h.Text(kIdLSpaceFree), "English free 976.56 KB");
+  ASSERT_FALSE(h.p.dialogs.shown.empty());
   EXPECT_EQ(h.p.dialogs.shown.back().caption, "English Demo Setup");
   EXPECT_EQ(h.p.dialogs.shown.back().flags, mb::kOk | mb::kIconWarning);
   EXPECT_NE(h.p.dialogs.shown.back().owner, nullptr);

@@ -1,4 +1,5 @@
 #include "ActionTestSupport.h"
+#include "actions/Commands.h"
 #include "actions/RegistryData.h"
 #include "actions/RegistryValues.h"
 
@@ -91,6 +92,35 @@ TEST_F(RegistryValuesActionTest, WritesTheValueAndRecordsCreatedKeysOutermostFir
   EXPECT_TRUE(p.dialogs.shown.empty());
 }
 
+// The four roots by their names: where a [Registry] line writes, where a
+// [Variables] line reads, and the name the record keeps. Each root holds a
+// value of its own under the same key, so that a name taken for another
+// root shows.
+TEST_F(RegistryValuesActionTest, TheFourRootsByName) {
+  const struct {
+    const char* name;
+    RegistryRoot root;
+  } roots[] = {{"HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot},
+               {"HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
+               {"HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine},
+               {"HKEY_USERS", RegistryRoot::Users}};
+  for (const auto& r : roots) {
+    SCOPED_TRACE(r.name);
+    p.registry.Clear();
+    p.files.DeleteFile(test::kRecordPath);
+    for (const auto& other : roots) p.registry.Set(other.root, "Shared\\Key", "Owner", other.name);
+    WriteAll({std::string(r.name) + "*?Written\\Key*?N*?STRING*?t*?Yes*?Yes"});
+    for (const auto& other : roots)
+      EXPECT_EQ(Value(other.root, "Written\\Key", "N").has_value(), other.root == r.root) << other.name;
+    EXPECT_EQ(Entries("RegistryKeys"),
+              (std::vector<std::string>{std::string(r.name) + "*?Written", std::string(r.name) + "*?Written\\Key"}));
+    EXPECT_EQ(Entries("RegistryValues"), std::vector<std::string>{std::string(r.name) + "*?Written\\Key*?N"});
+    std::vector<std::string> variables;
+    DefineVariable(services, macros, std::string("Owner*?") + r.name + "*?Shared\\Key*?Owner*?STRING*?none", variables);
+    EXPECT_EQ(variables, std::vector<std::string>{std::string("Owner?") + r.name});
+  }
+}
+
 TEST_F(RegistryValuesActionTest, RootsTypesAndFlags) {
   struct Case {
     const char* line;
@@ -121,9 +151,11 @@ TEST_F(RegistryValuesActionTest, RootsTypesAndFlags) {
       // An unknown type writes nothing, yet the value is recorded.
       {"HKEY_CURRENT_USER*?Software\\U*?N*?REG_QWORD*?1*?Yes*?Yes", kUser, "Software\\U", "N", std::nullopt,
        {"HKEY_CURRENT_USER*?Software\\U"}, {"HKEY_CURRENT_USER*?Software\\U*?N"}},
-      // A key path ending in "\" is the key itself.
+      // A key path ending in "\" is the key itself, however many there are.
       {"HKEY_CURRENT_USER*?Software\\T\\*?N*?STRING*?t*?Yes*?Yes", kUser, "Software\\T", "N", StringValue("t"),
        {"HKEY_CURRENT_USER*?Software\\T"}, {"HKEY_CURRENT_USER*?Software\\T*?N"}},
+      {"HKEY_CURRENT_USER*?Software\\T3\\\\\\*?N*?STRING*?t*?Yes*?Yes", kUser, "Software\\T3", "N", StringValue("t"),
+       {"HKEY_CURRENT_USER*?Software\\T3"}, {"HKEY_CURRENT_USER*?Software\\T3*?N"}},
   };
   for (const Case& c : cases) {
     p.registry.Clear();

@@ -221,6 +221,43 @@ TEST(SilentStartupTest, SwitchesAndTheSilentKey) {
   }
 }
 
+// "/n" skips the prerequisite checks, as the first argument and in lower
+// case only. The check here (administrator rights on a machine without
+// them) ends the setup when it runs.
+TEST(StartupOptionsTest, SlashNSkipsThePrerequisiteChecks) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool checked;
+  } cases[] = {
+      {{"/n"}, false},       {{"/N"}, true},  {{}, true}, {{"/n", "/s"}, false},
+      {{"/x", "/n"}, true}, {{"n"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    test::WizardHarness h;
+    h.setup = std::string(test::kNoEarlier) + "DialogWelcome=1\r\nAdmin=1\r\n";
+    h.p.process.arguments = c.arguments;
+    EXPECT_EQ(h.Start(), !c.checked);
+    EXPECT_EQ(h.p.dialogs.shown.size(), c.checked ? 1u : 0u);
+    if (c.checked) {
+      EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
+    }
+  }
+}
+
+// Start-up commands run before [Variables] is read: a user variable means
+// nothing to them yet, but does to what runs later.
+TEST(StartupOptionsTest, StartupCommandsRunBeforeTheUserVariablesExist) {
+  test::WizardHarness h;
+  h.setup = std::string(test::kNoEarlier) + "DialogWelcome=1\r\n";
+  h.sections = "[Commands]\r\n0=C:\\<Tool>.exe*?*?Normal*?Before Installation*?Yes\r\n"
+               "[Variables]\r\n0=<Tool>*?HKEY_CURRENT_USER*?Software\\None*?V*?STRING*?real\r\n";
+  ASSERT_TRUE(h.Start());
+  ASSERT_EQ(h.p.process.started.size(), 1u);
+  EXPECT_EQ(h.p.process.started[0].commandLine, "\"C:\\<Tool>.exe\" ");
+  EXPECT_EQ(h.form.Macros().Expand("<Tool>"), "real") << "defined after the commands";
+}
+
 TEST(SilentStartupTest, ExitCodesOfTheSilentRun) {
   struct Case {
     const char* what;

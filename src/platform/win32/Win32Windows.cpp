@@ -12,11 +12,14 @@ struct Win32WindowSystem::State {
   HWND window = nullptr;
   HFONT fonts[3] = {};  // by FontStyle
   std::string applicationTitle;
-  std::vector<HWND> onWhite;  // controls drawn on a white background
+  // The controls that are not drawn on the face colour, with what they are
+  // drawn on.
+  std::vector<std::pair<HWND, Background>> backgrounds;
   // Every control's window with its identifier, for the messages that
   // arrive at a window inside a control (a combo box's edit, a radio item).
   std::vector<std::pair<HWND, int>> controls;
   IIdleHandler* idle = nullptr;
+  int dpi = kDesignDpi;
   bool richEdit = false;  // the rich-edit library is loaded
   HWND savedFocus = nullptr;  // the control that had the focus when the window was left
 };
@@ -28,9 +31,19 @@ constexpr const char* kPictureClass = "QZPicture";
 constexpr const char* kHookProperty = "QZHook";
 
 // Panels hand their children's notifications on to the window, so that a
-// button on a panel reaches the form like one on the window itself.
+// button on a panel reaches the form like one on the window itself. A
+// panel is filled with what the form draws its controls on: the face
+// colour, or white on a page picture.
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(window, &client);
+      const auto brush =
+          reinterpret_cast<HBRUSH>(SendMessageA(GetParent(window), WM_CTLCOLORSTATIC, wParam, reinterpret_cast<LPARAM>(window)));
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
@@ -43,28 +56,28 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-// A picture draws its bitmap stretched to its own size; without one it is
-// white.
+// A picture keeps its bitmap at its own size, stretched smoothly once when
+// it is given; without one it is white.
+void PaintPicture(HWND picture, HDC dc) {
+  RECT client;
+  GetClientRect(picture, &client);
+  const auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(picture, 0));
+  if (!bitmap) {
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return;
+  }
+  HDC source = CreateCompatibleDC(dc);
+  const HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, 0));
-      RECT client;
-      GetClientRect(window, &client);
-      if (bitmap) {
-        BITMAP info;
-        GetObjectA(bitmap, sizeof info, &info);
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, bitmap);
-        SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-      } else {
-        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      }
+      PaintPicture(window, BeginPaint(window, &paint));
       EndPaint(window, &paint);
       return 0;
     }
@@ -74,6 +87,72 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+// The bitmap at a size: itself when it has that size, else a smoothly
+// stretched copy that replaces it.
+HBITMAP FitBitmap(HBITMAP bitmap, int width, int height) {
+  BITMAP info;
+  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info) || (info.bmWidth == width && info.bmHeight == height))
+    return bitmap;
+  HDC screen = GetDC(nullptr);
+  HBITMAP fitted = CreateCompatibleBitmap(screen, width, height);
+  HDC source = CreateCompatibleDC(screen), target = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ oldSource = SelectObject(source, bitmap), oldTarget = SelectObject(target, fitted);
+  SetStretchBltMode(target, HALFTONE);
+  SetBrushOrgEx(target, 0, 0, nullptr);
+  StretchBlt(target, 0, 0, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  SelectObject(source, oldSource);
+  SelectObject(target, oldTarget);
+  DeleteDC(source);
+  DeleteDC(target);
+  DeleteObject(bitmap);
+  return fitted;
+}
+
+// Gives a picture its bitmap, fitted to its size, and shows it with the
+// texts that lie on it.
+void SetPicture(HWND picture, HANDLE bitmap) {
+  RECT area;
+  GetClientRect(picture, &area);
+  const auto fitted = FitBitmap(static_cast<HBITMAP>(bitmap), area.right, area.bottom);
+  if (auto old = reinterpret_cast<HBITMAP>(SetWindowLongPtrA(picture, 0, reinterpret_cast<LONG_PTR>(fitted))))
+    DeleteObject(old);
+  MapWindowPoints(picture, GetParent(picture), reinterpret_cast<POINT*>(&area), 2);
+  RedrawWindow(GetParent(picture), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Paints into a control's drawing the pictures beneath it among its
+// siblings, the lowest first, as they show through where it has no text.
+void PaintPicturesBehind(HWND control, HDC dc) {
+  RECT area;
+  GetWindowRect(control, &area);
+  for (HWND below = GetWindow(control, GW_HWNDLAST); below && below != control; below = GetWindow(below, GW_HWNDPREV)) {
+    if (GetWindowLongPtrA(below, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(PictureProc) || !IsWindowVisible(below))
+      continue;
+    RECT picture;
+    GetWindowRect(below, &picture);
+    POINT origin;
+    OffsetViewportOrgEx(dc, picture.left - area.left, picture.top - area.top, &origin);
+    PaintPicture(below, dc);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  }
+}
+
+// A memo shows its scroll bar only while its text is longer than it.
+void ShowScrollBarAsNeeded(HWND memo) {
+  ShowScrollBar(memo, SB_VERT, FALSE);
+  RECT text;
+  SendMessageA(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  HDC dc = GetDC(memo);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0)));
+  TEXTMETRICA metrics;
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  const auto lines = SendMessageA(memo, EM_GETLINECOUNT, 0, 0);
+  if (lines * metrics.tmHeight > text.bottom - text.top) ShowScrollBar(memo, SB_VERT, TRUE);
 }
 
 // Feeds a rich-text document from memory to the rich-edit control.
@@ -96,8 +175,12 @@ class Win32Control : public Control {
  public:
   // textWindow: the window that shows the control's text, when it is not
   // the control's own (a group box drawn inside its container).
-  Win32Control(const ControlDesign& design, Control* parent, HWND window, HWND textWindow, HFONT font)
-      : Control(design, parent), window_(window), textWindow_(textWindow ? textWindow : window), font_(font) {}
+  Win32Control(const ControlDesign& design, Control* parent, HWND window, HWND textWindow, HFONT font, int dpi)
+      : Control(design, parent),
+        window_(window),
+        textWindow_(textWindow ? textWindow : window),
+        font_(font),
+        dpi_(dpi) {}
   ~Win32Control() override {
     if (IsWindow(window_)) DestroyWindow(window_);
   }
@@ -107,7 +190,10 @@ class Win32Control : public Control {
     text.resize(static_cast<std::size_t>(GetWindowTextA(textWindow_, text.data(), static_cast<int>(text.size()))));
     return text;
   }
-  void SetText(const std::string& text) override { SetWindowTextA(textWindow_, text.c_str()); }
+  void SetText(const std::string& text) override {
+    SetWindowTextA(textWindow_, text.c_str());
+    if (Kind() == ControlKind::Memo) ShowScrollBarAsNeeded(window_);
+  }
   bool Visible() const override { return (GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
   void SetVisible(bool visible) override { ShowWindow(window_, visible ? SW_SHOW : SW_HIDE); }
   bool Enabled() const override { return IsWindowEnabled(window_); }
@@ -172,9 +258,7 @@ class Win32Control : public Control {
   bool LoadPicture(const std::string& path) override {
     HANDLE bitmap = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
     if (!bitmap) return false;
-    if (auto old = reinterpret_cast<HBITMAP>(SetWindowLongPtrA(window_, 0, reinterpret_cast<LONG_PTR>(bitmap))))
-      DeleteObject(old);
-    InvalidateRect(window_, nullptr, TRUE);
+    SetPicture(window_, bitmap);
     return true;
   }
 
@@ -206,15 +290,16 @@ class Win32Control : public Control {
  private:
   bool IsCombo() const { return Kind() == ControlKind::ComboList || Kind() == ControlKind::ComboEdit; }
 
-  // Items stand one under the other below the frame's caption; each is a
-  // button with the group's identifier and its index after it.
+  // Each item is a button with the group's identifier and its index after
+  // it.
   void AddRadio(const std::string& text) {
     RECT frame;
     GetClientRect(window_, &frame);
     const int index = static_cast<int>(radios_.size());
+    const Bounds b = RadioItemBounds(frame.right, index, dpi_);
     HWND item = CreateWindowExA(0, "BUTTON", text.c_str(),
                                 WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (index == 0 ? WS_GROUP | WS_TABSTOP : 0),
-                                9, 18 + index * 24, frame.right - 18, 17, window_,
+                                b.left, b.top, b.width, b.height, window_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id() + 1 + index)),
                                 GetModuleHandleA(nullptr), nullptr);
     SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -224,6 +309,7 @@ class Win32Control : public Control {
   HWND window_;
   HWND textWindow_;
   HFONT font_;
+  int dpi_;
   std::vector<HWND> radios_;
 };
 
@@ -289,15 +375,14 @@ class Win32ControlFactory : public IControlFactory {
     }
     if (picture && *design.text) {
       // A picture stored with the form; its light grey becomes the face colour.
-      HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), design.text, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
-      SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(bitmap));
+      SetPicture(control, LoadImageA(GetModuleHandleA(nullptr), design.text, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
     }
     // Labels are drawn under the controls that they overlap, as texts
     // painted on their parent would be.
     if (design.kind != ControlKind::Label && !picture && design.kind != ControlKind::Separator)
       SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (design.onWhite) state_.onWhite.push_back(control);
-    auto result = std::make_unique<Win32Control>(design, parent, control, frame, font);
+    if (design.background != Background::Face) state_.backgrounds.push_back({control, design.background});
+    auto result = std::make_unique<Win32Control>(design, parent, control, frame, font, state_.dpi);
     windows_.push_back({result.get(), control});
     state_.controls.push_back({control, design.id});
     return result;
@@ -326,6 +411,15 @@ int ControlIdOf(const Win32WindowSystem::State& state, HWND window) {
   return 0;
 }
 
+// What a window of the form is drawn on: that of its control, or of the
+// nearest control around it (the items of a radio group).
+Background BackgroundOf(const Win32WindowSystem::State& state, HWND window) {
+  for (HWND w = window; w && w != state.window; w = GetParent(w))
+    for (const auto& [control, background] : state.backgrounds)
+      if (control == w) return w == window || background == Background::White ? background : Background::Face;
+  return Background::Face;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* state = static_cast<Win32WindowSystem::State*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
@@ -336,6 +430,13 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: {
+      // The program's icon at the sizes of the system's dots per inch: the
+      // small one in the caption, the large one on the task bar.
+      for (const bool large : {false, true})
+        SendMessageA(window, WM_SETICON, large ? ICON_BIG : ICON_SMALL,
+                     reinterpret_cast<LPARAM>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                                         GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON),
+                                                         GetSystemMetrics(large ? SM_CYICON : SM_CYSMICON), LR_SHARED)));
       Win32ControlFactory factory(*state);
       state->form->CreateControls(factory);
       state->form->FormCreate();
@@ -366,14 +467,22 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       }
       return 0;
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      for (HWND white : state->onWhite) {
-        if (white == reinterpret_cast<HWND>(lParam)) {
-          SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+    case WM_CTLCOLORBTN: {
+      const auto dc = reinterpret_cast<HDC>(wParam);
+      switch (BackgroundOf(*state, reinterpret_cast<HWND>(lParam))) {
+        case Background::White:
+          SetBkColor(dc, RGB(255, 255, 255));
           return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
-        }
+        case Background::Transparent:
+          // The text is drawn on the pictures beneath, which the control
+          // paints itself: it hides them from their own painting.
+          PaintPicturesBehind(reinterpret_cast<HWND>(lParam), dc);
+          SetBkMode(dc, TRANSPARENT);
+          return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        case Background::Face: break;
       }
       break;
+    }
     case WM_CLOSE:
       if (state->form->FormCloseQuery()) {
         state->form->FormClose();
@@ -433,12 +542,11 @@ LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return result;
 }
 
-void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background, int extraBytes, HICON icon) {
+void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background, int extraBytes) {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  windowClass.hIcon = icon;
   windowClass.hbrBackground = background;
   windowClass.cbWndExtra = extraBytes;
   windowClass.lpszClassName = name;
@@ -447,18 +555,26 @@ void RegisterWindowClass(const char* name, WNDPROC procedure, HBRUSH background,
 
 void RegisterClasses(const char* formClass) {
   const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  RegisterWindowClass(formClass, FormProc, face, 0, LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)));
-  RegisterWindowClass(kPanelClass, PanelProc, face, 0, nullptr);
+  RegisterWindowClass(formClass, FormProc, face, 0);
+  RegisterWindowClass(kPanelClass, PanelProc, face, 0);
   // A picture keeps its bitmap in its window's extra bytes.
-  RegisterWindowClass(kPictureClass, PictureProc, nullptr, sizeof(LONG_PTR), nullptr);
-}
-
-HFONT Tahoma(int height, int weight) {
-  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+  RegisterWindowClass(kPictureClass, PictureProc, nullptr, sizeof(LONG_PTR));
 }
 
 }  // namespace
+
+Bounds RadioItemBounds(int groupWidth, int index, int dpi) {
+  const int left = ScaleToDpi(9, dpi), top = ScaleToDpi(18 + index * 24, dpi);
+  return {left, top, groupWidth - 2 * left, ScaleToDpi(18 + index * 24 + 17, dpi) - top};
+}
+
+void* CreateFormFont(FontStyle style, int dpi) {
+  // Tahoma 8 pt; the title 13 pixels high at 96 dots per inch.
+  const int height = style == FontStyle::Title ? ScaleToDpi(13, dpi) : MulDiv(8, dpi, 72);
+  return CreateFontA(-height, 0, 0, 0, style == FontStyle::Normal ? FW_NORMAL : FW_BOLD, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+}
 
 Win32WindowSystem::Win32WindowSystem() : state_(new State) {}
 
@@ -470,18 +586,22 @@ Win32WindowSystem::~Win32WindowSystem() {
 
 void Win32WindowSystem::SetApplicationTitle(const std::string& title) { state_->applicationTitle = title; }
 
+int Win32WindowSystem::Dpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
 void Win32WindowSystem::RunForm(IFormEvents& form, const FormDesign& design) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   state_->richEdit = LoadSystemLibrary("riched20.dll") != nullptr;
   RegisterClasses(design.windowClass.c_str());
 
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  state_->fonts[static_cast<int>(FontStyle::Normal)] = Tahoma(height, FW_NORMAL);
-  state_->fonts[static_cast<int>(FontStyle::Bold)] = Tahoma(height, FW_BOLD);
-  state_->fonts[static_cast<int>(FontStyle::Title)] = Tahoma(-13, FW_BOLD);
+  state_->dpi = Dpi();
+  for (const FontStyle style : {FontStyle::Normal, FontStyle::Bold, FontStyle::Title})
+    state_->fonts[static_cast<int>(style)] = static_cast<HFONT>(CreateFormFont(style, state_->dpi));
   state_->form = &form;
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;

@@ -3,12 +3,21 @@
 
 namespace qz {
 
+// The font of a style at a number of dots per inch, as the form's controls
+// are given it (an HFONT, which the caller deletes).
+void* CreateFormFont(FontStyle style, int dpi);
+
+// Where an item of a radio group lies in the group, at a number of dots per
+// inch: one under the other, below the frame's caption.
+Bounds RadioItemBounds(int groupWidth, int index, int dpi);
+
 // The wizard window and its controls as real Win32 windows.
 class Win32WindowSystem : public IWindowSystem {
  public:
   Win32WindowSystem();
   ~Win32WindowSystem() override;
   void SetApplicationTitle(const std::string& title) override;
+  int Dpi() override;
   void RunForm(IFormEvents& form, const FormDesign& design) override;
   void CloseForm() override;
   void* FormHandle() override;

@@ -422,6 +422,15 @@ class Driver {
            [&](const std::string& q) { return q == Quoted(a[0]); }, Quoted(a[0]));
   }
 
+  // expect-file-icon FILE: FILE carries an icon of its own, which Explorer
+  // shows (Wine's cross-process messages do not hand out a window's icon:
+  // the Win32 tests look at the window's).
+  void ExpectFileIcon(const Args& a) {
+    const UINT icons = ExtractIconExA(a[0].c_str(), -1, nullptr, nullptr, 0);
+    std::printf("icons %u\n", icons);
+    if (icons == 0) throw StepFailed(a[0] + " has no icon");
+  }
+
   // expect-owner none|some
   void ExpectOwner(const Args& a) {
     if (a[0] != "none" && a[0] != "some") throw BadStep("expect-owner takes none or some");
@@ -436,6 +445,20 @@ class Driver {
              RECT r{};
              GetClientRect(Current(), &r);
              return std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+           },
+           [&](const std::string& s) { return s == want; }, want);
+  }
+
+  // expect-place ID LEFT TOP WIDTH HEIGHT: where the control lies in the
+  // current window's client area.
+  void ExpectPlace(const Args& a) {
+    const std::string want = a[1] + " " + a[2] + " " + a[3] + " " + a[4];
+    Settle("place " + a[0], [&] {
+             RECT r{};
+             GetWindowRect(Control(a[0]), &r);
+             MapWindowPoints(nullptr, Current(), reinterpret_cast<POINT*>(&r), 2);
+             return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+                    " " + std::to_string(r.bottom - r.top);
            },
            [&](const std::string& s) { return s == want; }, want);
   }
@@ -636,7 +659,9 @@ const Driver::Command Driver::kCommands[] = {
     {"move", 2, &Driver::Move, "X Y"},
     {"expect-caption", 1, &Driver::ExpectCaption, "TEXT"},
     {"expect-owner", 1, &Driver::ExpectOwner, "none|some"},
+    {"expect-file-icon", 1, &Driver::ExpectFileIcon, "FILE"},
     {"expect-client", 2, &Driver::ExpectClient, "WIDTH HEIGHT"},
+    {"expect-place", 5, &Driver::ExpectPlace, "ID LEFT TOP WIDTH HEIGHT"},
     {"get-text", 1, &Driver::GetText, "ID"},
     {"expect-text", 2, &Driver::ExpectText, "ID TEXT"},
     {"expect-state", 2, &Driver::ExpectState, "ID visible|hidden|enabled|disabled|checked|unchecked"},

@@ -162,8 +162,27 @@ wizard_browse() {
   [ ! -e "$(wizard_installed)" ] || fail "the preset folder was used"
 }
 
+# At 120 dots per inch the window and what lies on it grow by a quarter; at
+# 96 they stand where the form puts them. The client area is WIDTHxHEIGHT,
+# Next and the header's title lie at LEFT,TOP,WIDTH,HEIGHT. The program file
+# carries its icon.
+wizard_dpi() {
+  local dpi=$1 client=${2/x/ } next=${3//,/ } title=${4//,/ }
+  wizard_project
+  qz_wine_set_dpi "$dpi"
+  e2e_start
+  drive 'wait-window TForm1 30000' "expect-client $client" "expect-place BtnNext $next" \
+        'expect-file-icon C:\pkg\setup.exe' \
+        'click BtnNext' 'expect-state ComboLng hidden' 'click BtnNext' 'expect-state P1 visible' \
+        "expect-place Text1 $title" \
+        'close-window' 'wait-msgbox 10000' 'click IDYES' 'wait-no-window TForm1 20000'
+  expect_exit 1
+}
+
 e2e_scenario wizard-walk wizard_walk
 e2e_scenario wizard-licence-agree wizard_licence_agree
 e2e_scenario wizard-cancel wizard_cancel
 e2e_scenario wizard-keys wizard_keys
 e2e_scenario wizard-browse wizard_browse
+e2e_scenario wizard-dpi-96 wizard_dpi 96 500x362 331,328,75,23 24,10,409,16
+e2e_scenario wizard-dpi-120 wizard_dpi 120 625x453 414,410,94,29 30,13,511,20

@@ -70,6 +70,7 @@ class MemoryWindowSystem : public IWindowSystem {
     applicationTitle = title;
     titles.push_back(title);
   }
+  int Dpi() override { return dpi; }
   // Makes the controls, runs the creation and activation handlers, then
   // what they posted, and returns with the form open (unless it closed).
   void RunForm(IFormEvents& form, const FormDesign& design) override;
@@ -119,6 +120,7 @@ class MemoryWindowSystem : public IWindowSystem {
   std::map<WindowHandle, IMessageHook*> hooks;
   std::vector<WindowHandle> repainted;
   bool themesActive = true;
+  int dpi = 96;
 };
 
 }  // namespace qz::test
