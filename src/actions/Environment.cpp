@@ -45,7 +45,8 @@ bool ApplyMode(const RunContext& run, const std::string& name, const std::string
     return WriteEnvironmentVariable(registry, name, current, text);
   }
   if (!old) return false;
-  if (!WriteEnvironmentVariable(registry, name, current, mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old}))) return false;
+  const std::string joined = mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old});
+  if (!WriteEnvironmentVariable(registry, name, current, joined)) return false;
   recordEntry(RecordEntry({Concat({"U", name}), text}));
   return true;
 }
