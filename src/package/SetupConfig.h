@@ -95,6 +95,11 @@ enum class SetupKey : std::uint8_t {
   CustomActionChecked,
 };
 
+// How the setup program reads a [Setup] key.
+enum class SetupKeyType : std::uint8_t { Text, Number, Flag };
+
+inline constexpr std::size_t kSetupKeyCount = static_cast<std::size_t>(SetupKey::CustomActionChecked) + 1;
+
 // The package's setup.ini. Nothing else spells a [Setup] key or its
 // default: each accessor reads its key through the one table.
 class SetupConfig : public IniFile {
@@ -106,6 +111,11 @@ class SetupConfig : public IniFile {
   bool Flag(SetupKey key) const;
   // The key's name as setup.ini writes it.
   static const char* Name(SetupKey key);
+  static SetupKeyType Type(SetupKey key);
+  // The value that applies when the key is missing: DefaultNumber for a
+  // number or flag, DefaultText (null for the others) for a text.
+  static std::int32_t DefaultNumber(SetupKey key);
+  static const char* DefaultText(SetupKey key);
 
   // application name; the <AppName> variable, captions, uninstall entry
   std::string AppName() const { return Text(SetupKey::AppName); }
