@@ -608,20 +608,22 @@ std::vector<Finding> CheckProject(const ProjectFacts& facts) { return Checker(fa
 
 std::string NearestName(const std::string& name, const std::vector<std::string>& known) {
   const std::string upper = UpperCase(TrimBlanks(name));
-  std::string nearest;
-  // About one slip in three letters; a name cut short ("After Install")
-  // counts as one slip.
+  // About one slip in three letters; failing that, a name cut short
+  // ("After Install") or with something added ("REG_STRING").
+  std::string nearest, partial;
   std::size_t best = std::max<std::size_t>(1, upper.size() / 3) + 1;
   for (const std::string& candidate : known) {
     const std::string other = UpperCase(candidate);
-    const bool cutShort = upper.size() >= 4 && other.compare(0, upper.size(), upper) == 0;
-    const std::size_t distance = cutShort ? 1 : EditDistance(upper, other);
+    const std::size_t distance = EditDistance(upper, other);
     if (distance < best) {
       best = distance;
       nearest = candidate;
     }
+    const bool cutShort = upper.size() >= 4 && other.compare(0, upper.size(), upper) == 0;
+    const bool added = other.size() >= 4 && upper.find(other) != std::string::npos;
+    if ((cutShort || added) && partial.empty()) partial = candidate;
   }
-  return nearest;
+  return nearest.empty() ? partial : nearest;
 }
 
 }  // namespace qzpack
