@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+#include "package/SetupSections.h"
+
 namespace qz {
 
 // The fields of the lines of setup.ini's action sections ("*?" between
@@ -26,17 +28,17 @@ struct ActionSection {
 };
 
 inline constexpr ActionSection kActionSections[] = {
-    {"Shortcuts", kShortcutFieldCount, kShortcutFieldCount,
+    {setup_section::kShortcuts, kShortcutFieldCount, kShortcutFieldCount,
      "shortcut file*?target*?description*?parameters*?working folder*?icon file*?icon index*?window"},
-    {"Registry", kRegistryFieldCount, kRegistryFieldCount,
+    {setup_section::kRegistry, kRegistryFieldCount, kRegistryFieldCount,
      "root*?key*?value name*?type*?data*?overwrite*?remove at uninstall"},
-    {"INI", kIniFieldCount, kIniFieldCount, "file*?section*?key*?value*?overwrite*?remove at uninstall"},
-    {"Extensions", kAssociationMinFields, kAssociationFieldCount,
+    {setup_section::kIni, kIniFieldCount, kIniFieldCount, "file*?section*?key*?value*?overwrite*?remove at uninstall"},
+    {setup_section::kExtensions, kAssociationMinFields, kAssociationFieldCount,
      "extension*?program*?description*?icon file*?icon index"},
-    {"Environments", kEnvironmentFieldCount, kEnvironmentFieldCount, "name*?value*?mode*?remove at uninstall"},
-    {"Others", kOtherFieldCount, kOtherFieldCount, "kind*?file*?keep at uninstall"},
-    {"Commands", kCommandFieldCount - 1, 0, "program*?parameters*?window*?stage*?wait*?platform"},
-    {"Variables", kCommandFieldCount - 1, 0, "name*?root*?key*?value name*?type*?default"},
+    {setup_section::kEnvironments, kEnvironmentFieldCount, kEnvironmentFieldCount, "name*?value*?mode*?remove at uninstall"},
+    {setup_section::kOthers, kOtherFieldCount, kOtherFieldCount, "kind*?file*?keep at uninstall"},
+    {setup_section::kCommands, kCommandFieldCount - 1, 0, "program*?parameters*?window*?stage*?wait*?platform"},
+    {setup_section::kVariables, kCommandFieldCount - 1, 0, "name*?root*?key*?value name*?type*?default"},
 };
 
 }  // namespace qz

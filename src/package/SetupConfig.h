@@ -3,6 +3,7 @@
 #include <string>
 
 #include "package/IniFile.h"
+#include "package/SetupSections.h"
 
 namespace qz {
 
@@ -98,8 +99,6 @@ enum class SetupKey : std::uint8_t {
 // How the setup program reads a [Setup] key.
 enum class SetupKeyType : std::uint8_t { Text, Number, Flag };
 
-inline constexpr std::size_t kSetupKeyCount = static_cast<std::size_t>(SetupKey::CustomActionChecked) + 1;
-
 // The package's setup.ini. Nothing else spells a [Setup] key or its
 // default: each accessor reads its key through the one table.
 class SetupConfig : public IniFile {
@@ -111,11 +110,15 @@ class SetupConfig : public IniFile {
   bool Flag(SetupKey key) const;
   // The key's name as setup.ini writes it.
   static const char* Name(SetupKey key);
+  // How many keys the table holds: SetupKey values 0 to KeyCount()-1.
+  static std::size_t KeyCount();
+  // The key's default as text: "" or the text of a text key, the number of
+  // a number or flag ("0", "1"); whether it is a text key.
+  static std::string DefaultText(SetupKey key);
+  static bool IsTextKey(SetupKey key);
   static SetupKeyType Type(SetupKey key);
-  // The value that applies when the key is missing: DefaultNumber for a
-  // number or flag, DefaultText (null for the others) for a text.
+  // The default of a number or flag key.
   static std::int32_t DefaultNumber(SetupKey key);
-  static const char* DefaultText(SetupKey key);
 
   // application name; the <AppName> variable, captions, uninstall entry
   std::string AppName() const { return Text(SetupKey::AppName); }
@@ -279,7 +282,7 @@ class SetupConfig : public IniFile {
 
   // Whether the installation may run on a Windows family, by the family's
   // name as the system query gives it ("Win9x" … "Win7").
-  bool WindowsFamilyAllowed(const std::string& family) const { return ReadBool("Setup", family, true); }
+  bool WindowsFamilyAllowed(const std::string& family) const { return ReadBool(setup_section::kSetup, family, true); }
 };
 
 }  // namespace qz

@@ -12,6 +12,7 @@
 #include "package/FieldList.h"
 #include "package/NumberText.h"
 #include "package/SetupConfig.h"
+#include "package/SetupSections.h"
 #include "package/TextMacros.h"
 
 namespace qzpack {
@@ -134,8 +135,7 @@ class Checker {
   // --- sections and [Setup] keys ---
 
   void Sections() {
-    std::vector<std::string> known{"Setup", "Files"};
-    for (const qz::ActionSection& section : qz::kActionSections) known.emplace_back(section.name);
+    const std::vector<std::string> known(qz::kSetupSections.begin(), qz::kSetupSections.end());
     for (std::size_t i = 0; i < ini_.LineCount(); ++i) {
       const IniDocument::Line& header = ini_.LineAt(i);
       if (header.kind != Kind::Section || ini_.FirstSection(header.name) != i) continue;
@@ -159,7 +159,7 @@ class Checker {
   }
 
   static std::optional<SetupKey> KeyNamed(std::string_view name) {
-    for (std::size_t k = 0; k < qz::kSetupKeyCount; ++k) {
+    for (std::size_t k = 0; k < SetupConfig::KeyCount(); ++k) {
       const auto key = static_cast<SetupKey>(k);
       if (EqualsNoCase(SetupConfig::Name(key), name)) return key;
     }
@@ -170,7 +170,7 @@ class Checker {
     const auto header = ini_.FirstSection("Setup");
     if (!header) return;
     std::vector<std::string> known;
-    for (std::size_t k = 0; k < qz::kSetupKeyCount; ++k) known.emplace_back(SetupConfig::Name(static_cast<SetupKey>(k)));
+    for (std::size_t k = 0; k < SetupConfig::KeyCount(); ++k) known.emplace_back(SetupConfig::Name(static_cast<SetupKey>(k)));
     const std::string section = ini_.LineAt(*header).name;
     for (std::size_t i = *header + 1; i < ini_.LineCount() && ini_.LineAt(i).section == static_cast<int>(*header); ++i) {
       const IniDocument::Line& line = ini_.LineAt(i);
@@ -225,8 +225,7 @@ class Checker {
   }
   bool On(SetupKey key) const { return Number(key) != 0; }
   std::string Text(SetupKey key) const {
-    const char* fallback = SetupConfig::DefaultText(key);
-    return ini_.Get("Setup", SetupConfig::Name(key)).value_or(fallback ? fallback : "");
+    return ini_.Get("Setup", SetupConfig::Name(key)).value_or(SetupConfig::DefaultText(key));
   }
   // The line of a [Setup] key, else that of the [Setup] header, else the first.
   std::size_t LineOf(SetupKey key) const {

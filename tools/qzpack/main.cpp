@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Init.h"
 #include "Inspect.h"
 #include "PackError.h"
 #include "PackageWriter.h"
@@ -22,6 +23,7 @@ constexpr std::string_view kUsage =
     "               [--strict] [--allow-outside]\n"
     "  qzpack check PROJECT_DIR [--strict] [--allow-outside]\n"
     "  qzpack inspect SETUP_EXE\n"
+    "  qzpack init DIR\n"
     "  qzpack --help\n"
     "\n"
     "build    turns a project folder into a setup program: the stub, then the\n"
@@ -47,7 +49,10 @@ constexpr std::string_view kUsage =
     "         Exit status 0; 1 when the project cannot be built, or with\n"
     "         --strict when there is any warning.\n"
     "inspect  lists a setup program's package and checks that it is consistent\n"
-    "         (exit status 0) or not (exit status 1).\n";
+    "         (exit status 0) or not (exit status 1).\n"
+    "init     writes a commented starter project into DIR (new or empty):\n"
+    "         every page, an uninstaller, a shortcut, English.lng, a licence and\n"
+    "         a readme, one file. It builds as it stands.\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "qzpack: " << message << "\n" << kUsage;
@@ -137,6 +142,11 @@ int main(int argc, char** argv) {
     if (args[0] == "inspect") {
       if (args.size() != 2) return UsageError("inspect needs exactly one setup program");
       return qzpack::InspectPackage(args[1], std::cout, std::cerr);
+    }
+    if (args[0] == "init") {
+      if (args.size() != 2) return UsageError("init needs exactly one folder");
+      for (const std::string& file : qzpack::InitProject(args[1])) std::cout << "wrote " << file << "\n";
+      return 0;
     }
     return UsageError("unknown command " + args[0]);
   } catch (const qzpack::PackError& error) {
