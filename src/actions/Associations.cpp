@@ -1,6 +1,7 @@
 #include "actions/Associations.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "model/ControlIds.h"
 #include "install/RunContext.h"
 
@@ -23,8 +24,8 @@ void CreateAssociation(const RunContext& run, const std::string& line) {
   const Control& box = run.controls.C(kIdCheckBox5);
   if (box.Visible() && !box.Checked()) return;
   std::vector<std::string> f = ActionFields(line);
-  if (f.size() == 4) f.emplace_back("0");
-  if (f.size() != 5) return;
+  if (f.size() == kAssociationMinFields) f.emplace_back("0");
+  if (f.size() != kAssociationFieldCount) return;
   const std::string& extension = f[0];
   const std::string program = run.macros.Expand(f[1]);
   const std::string description = run.macros.Expand(f[2]);

@@ -1,6 +1,7 @@
 #include "actions/Commands.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "actions/Launch.h"
 #include "install/UninstallRecord.h"
 #include "package/NumberText.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Fields of [Commands] and [Variables] lines: six, the last optional. A
 // shorter line is no valid line and does nothing.
-constexpr std::size_t kFieldCount = 6;
+constexpr std::size_t kFieldCount = kCommandFieldCount;
 
 bool CompleteFields(std::vector<std::string>& fields) {
   if (fields.size() == kFieldCount - 1) fields.emplace_back();

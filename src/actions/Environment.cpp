@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "actions/EnvironmentVariable.h"
 #include "install/RunContext.h"
 
@@ -10,7 +11,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 4;
+constexpr std::size_t kFieldCount = kEnvironmentFieldCount;
 constexpr int kMessageValue = 18;
 constexpr unsigned kPauseMs = 100;
 constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;

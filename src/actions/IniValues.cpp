@@ -1,12 +1,13 @@
 #include "actions/IniValues.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "install/RunContext.h"
 
 namespace qz {
 
 namespace {
-constexpr int kFieldCount = 6;
+constexpr std::size_t kFieldCount = kIniFieldCount;
 constexpr int kMessageIni = 19;
 constexpr unsigned kPauseMs = 100;
 }  // namespace

@@ -1,6 +1,7 @@
 #include "actions/Others.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "install/RunContext.h"
 #include "package/PathText.h"
 
@@ -8,7 +9,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 3;
+constexpr std::size_t kFieldCount = kOtherFieldCount;
 constexpr unsigned kPauseMs = 100;
 constexpr const char* kFileNotFound = "File not found:<#>%s";
 

@@ -1,6 +1,7 @@
 #include "actions/RegistryValues.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "actions/RegistryData.h"
 #include "model/ControlIds.h"
 #include "install/RunContext.h"
@@ -10,7 +11,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 7;
+constexpr std::size_t kFieldCount = kRegistryFieldCount;
 constexpr int kMessageKey = 17;
 constexpr int kMessageValue = 18;
 constexpr unsigned kPauseMs = 100;

@@ -1,6 +1,7 @@
 #include "actions/Shortcuts.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "model/ControlIds.h"
 #include "install/PathHelpers.h"
 #include "install/RunContext.h"
@@ -11,7 +12,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 8;
+constexpr std::size_t kFieldCount = kShortcutFieldCount;
 constexpr int kMessageFolder = 13;
 constexpr int kMessageShortcut = 16;
 constexpr unsigned kPauseMs = 200;
