@@ -91,16 +91,11 @@ bool IsUsableDestination(std::string_view path) {
 }
 
 const char* const kSwitchHelpText =
-    "Usage: setup.exe [/s | /n] [/log[=FILE]] [/suppressmsgboxes] [/D=FOLDER]\r\n\r\n"
-    "/s\tInstall without pages (first argument only).\r\n"
-    "/n\tSkip the prerequisite checks (first argument only).\r\n"
-    "/log\tWrite a log to \"Setup Log DATE #NNN.txt\" in the temporary folder.\r\n"
-    "/log=FILE\tWrite the log to FILE (added to when it exists).\r\n"
-    "/suppressmsgboxes\tWith /s: answer every message box with its default\r\n"
-    "\t(overwrite: No; Abort/Retry/Ignore: Ignore; others: OK).\r\n"
-    "/D=FOLDER\tInstall to FOLDER, a full path; last argument, no quotes.\r\n"
-    "/? or /help\tShow this text.\r\n\r\n"
-    "Exit codes: 0 completed, 1 ended before installing, 2 installation stopped, "
-    "3 completed with errors.";
+    "setup.exe [/s | /n] [/log[=FILE]] [/suppressmsgboxes] [/D=FOLDER]\r\n\r\n"
+    "/s  no pages; /n  no prerequisite checks (first argument only)\r\n"
+    "/log[=FILE]  write a log\r\n"
+    "/suppressmsgboxes  with /s: answer every box with its default\r\n"
+    "/D=FOLDER  the destination (full path, last, no quotes)\r\n\r\n"
+    "Exit codes: 0 done, 1 not installed, 2 stopped, 3 done with errors";
 
 }  // namespace qz

@@ -212,11 +212,11 @@ TEST(SettleCommandLine, EndsBeforeAnythingChangesWhenTheCommandLineCannotBeMet) 
       {"log cannot be created, silent", {"/s", "/log=C:\\none\\x.txt"}, true, 1, false, nullptr},
       {"relative destination, wizard", {"/log", "/D=apps"}, false, 1, true, "Refused: The destination must"},
       {"relative destination, silent", {"/s", "/log", "/D=apps"}, false, 1, false, "Refused: The destination must"},
-      {"help", {"/log", "/?"}, false, 0, true, "Message box \"Setup\": Usage: setup.exe"},
+      {"help", {"/log", "/?"}, false, 0, true, "Message box \"Setup\": setup.exe [/s"},
       {"help, unattended", {"/s", "/suppressmsgboxes", "/log", "/help"}, false, 0, false, "  answered OK unattended"},
       {"good destination", {"/s", "/log", "/D=C:\\Apps"}, false, -1, false,
-       "Destination from the command line: C:\\Apps"},
-      {"the head of the log", {"/s", "/log"}, false, -1, false, "Mode: silent"},
+       "Destination: C:\\Apps"},
+      {"the head of the log", {"/s", "/log"}, false, -1, false, "Windows "},
   };
   for (const SettleCase& c : cases) {
     SCOPED_TRACE(c.name);

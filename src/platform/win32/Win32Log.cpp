@@ -8,17 +8,17 @@ namespace {
 
 constexpr int kMaxLogNumber = 999;
 
-// ANSI text of the user's code page as UTF-8.
-std::string Utf8Of(std::string_view text) {
-  if (text.empty()) return {};
+// The line as UTF-8 with its line break: ANSI text of the user's code page
+// goes through UTF-16 in one buffer (a line's UTF-8 takes at most three
+// bytes per ANSI byte).
+std::string Utf8Line(const std::string& text) {
   const int size = static_cast<int>(text.size());
-  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring utf16(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, utf16.data(), wide);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
+  std::string buffer(text.size() * 5 + 2, '\0');
+  wchar_t* utf16 = reinterpret_cast<wchar_t*>(&buffer[text.size() * 3 + (text.size() & 1)]);
+  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), size, utf16, size);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, utf16, wide, buffer.data(), size * 3, nullptr, nullptr);
+  buffer.resize(static_cast<std::size_t>(bytes));
+  return buffer += "\r\n";
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void Win32Log::WriteBytes(const std::string& bytes) {
 
 void Win32Log::Line(std::string_view text) {
   if (!file_) return;
-  WriteBytes(Utf8Of(LogLineText(LocalLogTime(), text)) + "\r\n");
+  WriteBytes(Utf8Line(LogLineText(LocalLogTime(), text)));
 }
 
 }  // namespace qz
