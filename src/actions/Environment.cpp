@@ -56,7 +56,7 @@ bool ApplyMode(const RunContext& run, const std::string& name, const std::string
 
 void ApplyEnvironmentLine(const RunContext& run, const std::string& line) {
   const std::vector<std::string> f = ActionFields(line);
-  if (f.size() != kFieldCount) return;
+  if (!run.HasFields(f, kFieldCount)) return;
   const std::string name = run.macros.Expand(f[0]);
   const std::string text = run.macros.Expand(f[1]);
   bool applied = false;

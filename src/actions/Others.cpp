@@ -92,7 +92,7 @@ constexpr Kind kKinds[] = {
 
 void ApplyOtherLine(const RunContext& run, const std::string& text) {
   const std::vector<std::string> f = ActionFields(text);
-  if (f.size() != kFieldCount) return;
+  if (!run.HasFields(f, kFieldCount)) return;
   const std::string kind = Trim(f[0]);
   const OtherLine line{run.macros.Expand(f[1]), IsYes(f[2])};
 

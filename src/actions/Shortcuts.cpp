@@ -63,9 +63,9 @@ bool CreateFoldersFor(const RunContext& run, const std::string& file) {
 }  // namespace
 
 void CreateShortcut(const RunContext& run, const std::string& line) {
-  if (LeftOutByUser(run, line)) return;
+  if (LeftOutByUser(run, line)) return run.PassOver("left out on the Start-menu page");
   const std::vector<std::string> fields = ActionFields(line);
-  if (fields.size() != kFieldCount) return;
+  if (!run.HasFields(fields, kFieldCount)) return;
 
   const std::string linkPath = run.macros.Expand(fields[0]);
   ShellLink link;
