@@ -88,8 +88,9 @@ TEST(QzpackInspect, RejectsDamagedPackages) {
 // build them): stub, size field, support cabinet, trailer.
 std::string HandMadePackage(const TempDir& dir, const std::string& setupIni, const std::string& language) {
   const fs::path cabinet = dir / "support.cab";
-  WriteCabinet({{"setup.ini", {}, setupIni}, {"English.lng", {}, language}, {"qzwizard.bmp", {}, "BM"},
-                {"qzheader.bmp", {}, "BM"}},
+  const CabinetDate date{1700000000, true};
+  WriteCabinet({{"setup.ini", {}, setupIni, date}, {"English.lng", {}, language, date},
+                {"qzwizard.bmp", {}, "BM", date}, {"qzheader.bmp", {}, "BM", date}},
                cabinet);
   const std::string support = ReadFile(cabinet);
   const std::string size = std::to_string(support.size());

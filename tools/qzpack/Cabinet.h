@@ -1,10 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qzpack {
+
+// A cabinet member's date: a moment, written as the calendar time of UTC
+// (so that the bytes do not depend on the builder's time zone) or of the
+// local zone (as the library writes a file's own modification time).
+struct CabinetDate {
+  std::int64_t secondsSince1970 = 0;
+  bool utc = true;
+};
 
 // A file to store in a cabinet, flat under `name`: either a file on disk
 // (streamed by the library) or bytes.
@@ -12,10 +21,13 @@ struct CabinetInput {
   std::string name;
   std::filesystem::path path;  // used when not empty
   std::string bytes;
+  // Without a date, a file on disk keeps its own modification time (as the
+  // library writes it: local time); bytes must be given one.
+  std::optional<CabinetDate> date;
 };
 
 // Writes an MSZIP cabinet with the given files to `output`. Throws
-// PackError on failure.
+// PackError on failure (also for bytes without a date).
 void WriteCabinet(const std::vector<CabinetInput>& files, const std::filesystem::path& output);
 
 struct CabinetMember {

@@ -11,6 +11,7 @@
 #include "PackError.h"
 #include "Project.h"
 #include "ScratchFiles.h"
+#include "Signature.h"
 #include "TextUtil.h"
 #include "package/FieldList.h"
 #include "package/NumberText.h"
@@ -101,6 +102,31 @@ std::vector<CabinetMember> CheckRange(PackageReader& reader, std::int64_t offset
   return CheckCabinet(cabinet, scratch / name);
 }
 
+// Where the package ends: the file's end, or, in a signed file, the start
+// of the certificate table (less the zeros that align it) when the PE
+// header names a table that ends the file.
+std::int64_t PackageEnd(PackageReader& reader, Inspection& inspection) {
+  const std::int64_t length = reader.length();
+  const auto head = reader.Read(0, std::min<std::int64_t>(length, kPeHeadBytes));
+  const std::optional<CertificateTable> table = head ? CertificateTableOf(*head) : std::nullopt;
+  if (!table) return length;
+  const std::string where = std::to_string(table->size) + " bytes at " + std::to_string(table->offset);
+  if (table->offset + table->size != length) {
+    // A stub signed before the package was appended: its signature does not
+    // cover the package, but the setup program does not look at it.
+    inspection.err << "qzpack: warning: " << inspection.path.string() << ": the PE header names a certificate table of "
+                   << where << ", which does not end the file (" << length
+                   << " bytes): a signature made before the package was appended does not cover it\n";
+    return length;
+  }
+  const std::int64_t before = std::min<std::int64_t>(table->offset, 7);
+  const std::int64_t padding = AlignmentPadding(reader.Read(table->offset - before, before).value_or(""));
+  inspection.out << "signed: a certificate table of " << where << " ends the file";
+  if (padding > 0) inspection.out << " (after " << padding << " bytes of padding)";
+  inspection.out << "; the package before it is checked, the signature itself is not\n";
+  return table->offset - padding;
+}
+
 }  // namespace
 
 int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err) {
@@ -115,14 +141,22 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
                       std::to_string(pf::kFirstGuessOffset));
     }
 
+    // A signature appended by a signing tool: the package ends before it.
+    const std::int64_t end = PackageEnd(reader, inspection);
+
     // Where the size field stands: the setup program's own lookup.
     std::int64_t stubSize = 0;
     std::optional<std::int32_t> supportSize = reader.ReadNumber(pf::kFirstGuessOffset);
-    const std::optional<std::int32_t> trailer = reader.ReadNumber(length - pf::kFieldWidth);
+    const std::optional<std::int32_t> trailer = reader.ReadNumber(end - pf::kFieldWidth);
     if (supportSize) {
       stubSize = pf::kFirstGuessOffset;
       out << "size field: at " << stubSize << " (first guess)\n";
     } else {
+      if (end != length) {
+        throw PackError("the file is signed, but no size field stands at " + std::to_string(pf::kFirstGuessOffset) +
+                        ": the setup program then reads the trailer at the end of the file, where the certificate "
+                        "table lies, and stops as corrupted");
+      }
       if (!trailer) throw PackError("no size field at " + std::to_string(pf::kFirstGuessOffset) +
                                     " and the trailer is not a number");
       stubSize = *trailer;
@@ -140,7 +174,7 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
                          std::to_string(stubSize));
     }
     const std::int64_t supportOffset = stubSize + pf::kFieldWidth;
-    if (*supportSize < 0 || supportOffset + *supportSize > length - pf::kFieldWidth) {
+    if (*supportSize < 0 || supportOffset + *supportSize > end - pf::kFieldWidth) {
       throw PackError("the support cabinet (" + std::to_string(*supportSize) + " bytes at " +
                       std::to_string(supportOffset) + ") does not fit in the file");
     }
@@ -196,7 +230,7 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
         break;
       }
       out << "file " << key << ": " << fields[0] << "\n    cabinet " << *size << " bytes at " << cursor;
-      if (cursor + *size > length - pf::kFieldWidth) {
+      if (cursor + *size > end - pf::kFieldWidth) {
         out << "\n";
         inspection.Problem("the cabinet of [Files] " + std::to_string(key) + " runs past the end of the package");
         cursorValid = false;
@@ -225,9 +259,10 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     }
     if (cursorValid) {
       out << "trailer: at " << cursor << "\n";
-      if (cursor + pf::kFieldWidth != length) {
+      if (cursor + pf::kFieldWidth != end) {
         inspection.Problem("stub, size field, cabinets and trailer make " + std::to_string(cursor + pf::kFieldWidth) +
-                           " bytes, but the file has " + std::to_string(length));
+                           " bytes, but the file has " + std::to_string(end) +
+                           (end != length ? " before its certificate table" : ""));
       }
     }
   } catch (const PackError& e) {

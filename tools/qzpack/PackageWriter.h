@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "SourceDate.h"
+
 namespace qzpack {
 
 struct BuildOptions {
@@ -11,6 +13,7 @@ struct BuildOptions {
   std::filesystem::path output;
   std::filesystem::path stub;
   std::filesystem::path uninstaller;  // added when [Setup] Uninstall=1 (Uninstaller.h)
+  SourceDate dates;                   // the cabinet members' dates
 };
 
 struct BuildResult {

@@ -1,6 +1,7 @@
 // qzpack: builds a setup program from a project folder, or inspects one.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "Inspect.h"
 #include "PackError.h"
 #include "PackageWriter.h"
+#include "Signature.h"
 
 namespace fs = std::filesystem;
 
@@ -18,6 +20,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE] [--uninstaller UNINSTALL_EXE]\n"
+    "               [--sign COMMAND]\n"
     "  qzpack inspect SETUP_EXE\n"
     "  qzpack --help\n"
     "\n"
@@ -35,6 +38,11 @@ constexpr std::string_view kUsage =
     "         as <InstallDir>\\Uninstall.exe (one more [Files] line, removed at\n"
     "         uninstall), unless the project installs its own there; without\n"
     "         --uninstaller, Uninstall.exe beside the qzpack program is used.\n"
+    "         --sign runs COMMAND with /bin/sh on the finished setup program,\n"
+    "         each {} in it replaced by the file's name (appended when there\n"
+    "         is no {}); the file must then carry a signature and still be\n"
+    "         consistent. With SOURCE_DATE_EPOCH set, every date in the package\n"
+    "         is that moment, and two builds of a project give the same bytes.\n"
     "inspect  lists a setup program's package and checks that it is consistent\n"
     "         (exit status 0) or not (exit status 1).\n";
 
@@ -56,12 +64,16 @@ fs::path DefaultUninstaller() { return DefaultStub().parent_path() / "Uninstall.
 int Build(const std::vector<std::string>& args) {
   qzpack::BuildOptions options;
   bool haveProject = false, haveOutput = false, haveStub = false, haveUninstaller = false;
+  std::string signCommand;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-o" || arg == "--stub" || arg == "--uninstaller") {
       if (i + 1 >= args.size()) return UsageError(arg + " needs a file name");
       (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = args[++i];
       (arg == "-o" ? haveOutput : arg == "--stub" ? haveStub : haveUninstaller) = true;
+    } else if (arg == "--sign") {
+      if (i + 1 >= args.size()) return UsageError("--sign needs a command");
+      signCommand = args[++i];
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option " + arg);
     } else if (!haveProject) {
@@ -75,12 +87,16 @@ int Build(const std::vector<std::string>& args) {
   if (!haveOutput) return UsageError("build needs -o SETUP_EXE");
   if (!haveStub) options.stub = DefaultStub();
   if (!haveUninstaller) options.uninstaller = DefaultUninstaller();
+  options.dates = qzpack::SourceDate::FromEnvironmentValue(std::getenv("SOURCE_DATE_EPOCH"));
 
   const qzpack::BuildResult result = qzpack::BuildPackage(options);
   for (const std::string& warning : result.warnings) std::cerr << "qzpack: warning: " << warning << "\n";
+  if (!signCommand.empty()) qzpack::SignPackage(signCommand, options.output);
   std::cout << "wrote " << options.output.string() << ": " << result.packageSize << " bytes (stub "
             << result.stubSize << ", support cabinet " << result.supportSize << ", " << result.payloadCabinets
-            << " payload cabinet(s)" << (result.uninstallerAdded ? ", the uninstaller among them" : "") << ")\n";
+            << " payload cabinet(s)" << (result.uninstallerAdded ? ", the uninstaller among them" : "") << ")";
+  if (!signCommand.empty()) std::cout << ", signed: " << fs::file_size(options.output) << " bytes";
+  std::cout << "\n";
   return 0;
 }
 
