@@ -88,7 +88,7 @@ TEST(QzpackInspect, RejectsDamagedPackages) {
 // build them): stub, size field, support cabinet, trailer.
 std::string HandMadePackage(const TempDir& dir, const std::string& setupIni, const std::string& language) {
   const fs::path cabinet = dir / "support.cab";
-  const CabinetDate date{1700000000, true};
+  const std::int64_t date = 1700000000;
   WriteCabinet({{"setup.ini", {}, setupIni, date}, {"English.lng", {}, language, date},
                 {"qzwizard.bmp", {}, "BM", date}, {"qzheader.bmp", {}, "BM", date}},
                cabinet);

@@ -33,10 +33,9 @@ class GErrorHolder {
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-void SetDate(GCabFile* file, const CabinetDate& when) {
-  GDateTime* date = when.utc ? g_date_time_new_from_unix_utc(when.secondsSince1970)
-                             : g_date_time_new_from_unix_local(when.secondsSince1970);
-  if (date == nullptr) throw PackError("the date " + std::to_string(when.secondsSince1970) + " is out of range");
+void SetDate(GCabFile* file, std::int64_t secondsSince1970) {
+  GDateTime* date = g_date_time_new_from_unix_utc(secondsSince1970);
+  if (date == nullptr) throw PackError("the date " + std::to_string(secondsSince1970) + " is out of range");
   gcab_file_set_date_time(file, date);
   g_date_time_unref(date);
 }

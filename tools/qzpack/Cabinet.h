@@ -7,23 +7,16 @@
 
 namespace qzpack {
 
-// A cabinet member's date: a moment, written as the calendar time of UTC
-// (so that the bytes do not depend on the builder's time zone) or of the
-// local zone (as the library writes a file's own modification time).
-struct CabinetDate {
-  std::int64_t secondsSince1970 = 0;
-  bool utc = true;
-};
-
 // A file to store in a cabinet, flat under `name`: either a file on disk
 // (streamed by the library) or bytes.
 struct CabinetInput {
   std::string name;
   std::filesystem::path path;  // used when not empty
   std::string bytes;
-  // Without a date, a file on disk keeps its own modification time (as the
-  // library writes it: local time); bytes must be given one.
-  std::optional<CabinetDate> date;
+  // The member's date in seconds since 1970, written as UTC calendar time
+  // (as the library writes a file's own modification time, which a file on
+  // disk keeps without it). Bytes must be given one.
+  std::optional<std::int64_t> date;
 };
 
 // Writes an MSZIP cabinet with the given files to `output`. Throws

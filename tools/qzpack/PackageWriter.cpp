@@ -61,13 +61,9 @@ std::int64_t FileSize(const fs::path& path) { return static_cast<std::int64_t>(f
 // A member read from a file keeps the file's time unless SOURCE_DATE_EPOCH
 // is set; one made of bytes (the packed setup.ini, a default asset) takes
 // the time of the author's setup.ini, as if it had been written with it.
-std::optional<CabinetDate> FileDate(const SourceDate& dates) {
-  if (dates.epoch) return CabinetDate{*dates.epoch, true};
-  return std::nullopt;
-}
-CabinetDate MadeDate(const SourceDate& dates, const Project& project) {
-  if (dates.epoch) return {*dates.epoch, true};
-  return {ModificationTime(project.setupIniPath), false};
+std::optional<std::int64_t> FileDate(const SourceDate& dates) { return dates.epoch; }
+std::int64_t MadeDate(const SourceDate& dates, const Project& project) {
+  return dates.epoch.value_or(ModificationTime(project.setupIniPath));
 }
 
 }  // namespace
@@ -117,10 +113,10 @@ BuildResult BuildPackage(const BuildOptions& options) {
   }
 
   std::vector<CabinetInput> support;
-  const CabinetDate made = MadeDate(options.dates, project);
+  const std::int64_t made = MadeDate(options.dates, project);
   support.push_back({pf::kSetupIni, {}, PackedSetupIni(project, cabinetSizes), made});
   for (const SupportFile& file : project.supportFiles) {
-    const std::optional<CabinetDate> date = file.path.empty() ? made : FileDate(options.dates);
+    const std::optional<std::int64_t> date = file.path.empty() ? made : FileDate(options.dates);
     support.push_back({file.name, file.path, file.bytes, date});
   }
   const fs::path supportCabinet = scratch.path() / pf::kSupportCabinet;
