@@ -9,6 +9,7 @@
 #include "IniCheck.h"
 #include "IniDocument.h"
 #include "PackError.h"
+#include "PackageDescription.h"
 #include "Project.h"
 #include "ScratchFiles.h"
 #include "Signature.h"
@@ -102,6 +103,17 @@ std::vector<CabinetMember> CheckRange(PackageReader& reader, std::int64_t offset
   return CheckCabinet(cabinet, scratch / name);
 }
 
+// The message for a file that holds no package: what the file is, then
+// `why`.
+std::string NotASetupProgram(PackageReader& reader, const std::string& why) {
+  if (reader.length() == 0) return "this is not a setup program: the file is empty";
+  const std::string head = reader.Read(0, std::min<std::int64_t>(reader.length(), kPeHeadBytes)).value_or("");
+  const std::string size = std::to_string(reader.length()) + " bytes";
+  if (head.compare(0, 2, "MZ") != 0)
+    return "this is not a setup program, nor any Windows program (it does not begin with \"MZ\"): " + size + ", " + why;
+  return "this is not a setup program: a Windows program of " + size + ", " + why;
+}
+
 // Where the package ends: the file's end, or, in a signed file, the start
 // of the certificate table (less the zeros that align it) when the PE
 // header names a table that ends the file.
@@ -136,9 +148,8 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     const std::int64_t length = reader.length();
     out << "package: " << package.string() << " (" << length << " bytes)\n";
     if (length < pf::kFirstGuessOffset + pf::kFieldWidth) {
-      throw PackError("the file is shorter than " + std::to_string(pf::kFirstGuessOffset + pf::kFieldWidth) +
-                      " bytes: the setup program fails reading its size field at " +
-                      std::to_string(pf::kFirstGuessOffset));
+      throw PackError(NotASetupProgram(reader, "too short to carry a package, which starts at offset " +
+                                                   std::to_string(pf::kFirstGuessOffset) + " or later"));
     }
 
     // A signature appended by a signing tool: the package ends before it.
@@ -157,12 +168,16 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
                         ": the setup program then reads the trailer at the end of the file, where the certificate "
                         "table lies, and stops as corrupted");
       }
-      if (!trailer) throw PackError("no size field at " + std::to_string(pf::kFirstGuessOffset) +
-                                    " and the trailer is not a number");
+      if (!trailer) {
+        throw PackError(NotASetupProgram(reader, "with no package appended: no size field at offset " +
+                                                     std::to_string(pf::kFirstGuessOffset) +
+                                                     ", no trailer in the last ten bytes"));
+      }
       stubSize = *trailer;
       supportSize = reader.ReadNumber(stubSize);
       if (!supportSize) {
-        throw PackError("the trailer points to offset " + std::to_string(stubSize) + ", where no size field stands");
+        throw PackError("no package found: the trailer points to offset " + std::to_string(stubSize) +
+                        ", where no size field stands");
       }
       out << "size field: at " << stubSize << " (via the trailer)\n";
     }
@@ -175,8 +190,8 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     }
     const std::int64_t supportOffset = stubSize + pf::kFieldWidth;
     if (*supportSize < 0 || supportOffset + *supportSize > end - pf::kFieldWidth) {
-      throw PackError("the support cabinet (" + std::to_string(*supportSize) + " bytes at " +
-                      std::to_string(supportOffset) + ") does not fit in the file");
+      throw PackError("the package is cut short or damaged: the support cabinet (" + std::to_string(*supportSize) +
+                      " bytes at " + std::to_string(supportOffset) + ") runs past the end of the package");
     }
 
     ScratchFolder scratch;
@@ -188,17 +203,18 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
       throw PackError(std::string("support cabinet: ") + e.what());
     }
     std::optional<fs::path> setupIni;
-    bool language = false, wizard = false, header = false;
+    int languages = 0;
+    bool wizard = false, header = false;
     for (const CabinetMember& member : support) {
       out << "  " << member.name << " (" << member.size << " bytes)\n";
       if (member.name == pf::kSetupIni) setupIni = member.extracted;
       const bool isLanguage = member.name.size() > 4 && EndsWithNoCase(member.name, ".lng");
       if (isLanguage) inspection.Findings(member.name, ReadWholeFile(member.extracted, "language file"), {});
-      language = language || isLanguage;
+      languages += isLanguage ? 1 : 0;
       wizard = wizard || EqualsNoCase(member.name, pf::kWizardBitmap);
       header = header || EqualsNoCase(member.name, pf::kHeaderBitmap);
     }
-    if (!language) inspection.Problem("the support cabinet holds no language file (.lng)");
+    if (languages == 0) inspection.Problem("the support cabinet holds no language file (.lng)");
     if (!wizard) inspection.Problem(std::string("the support cabinet holds no ") + pf::kWizardBitmap);
     if (!header) inspection.Problem(std::string("the support cabinet holds no ") + pf::kHeaderBitmap);
     if (!setupIni) throw PackError(std::string("the support cabinet holds no ") + pf::kSetupIni);
@@ -212,6 +228,7 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     for (const IniFinding& finding : CheckSetupIni(ini, filesCount)) inspection.Report(pf::kSetupIni, finding);
     out << "FilesCount: " << filesCount << "\n";
     out << "FilesSize: " << ini.Get("Setup", "FilesSize").value_or("(not set)") << "\n";
+    DescribePackage(ini, languages, out);
 
     std::int64_t cursor = supportOffset + *supportSize;
     bool cursorValid = true;
@@ -232,7 +249,8 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
       out << "file " << key << ": " << fields[0] << "\n    cabinet " << *size << " bytes at " << cursor;
       if (cursor + *size > end - pf::kFieldWidth) {
         out << "\n";
-        inspection.Problem("the cabinet of [Files] " + std::to_string(key) + " runs past the end of the package");
+        inspection.Problem("the package is cut short or damaged: the cabinet of [Files] " + std::to_string(key) +
+                           " runs past the end of the package");
         cursorValid = false;
         break;
       }
