@@ -43,8 +43,11 @@ constexpr std::string_view kUsage =
     "         is no {}); the file must then carry a signature and still be\n"
     "         consistent. With SOURCE_DATE_EPOCH set, every date in the package\n"
     "         is that moment, and two builds of a project give the same bytes.\n"
-    "inspect  lists a setup program's package and checks that it is consistent\n"
-    "         (exit status 0) or not (exit status 1).\n";
+    "inspect  lists a setup program's package and what the setup program will\n"
+    "         do with it (pages, shortcuts, registry and INI lines, associations,\n"
+    "         environment, registrations, commands, variables), and checks that it\n"
+    "         is consistent (exit status 0) or not (exit status 1). A signed file\n"
+    "         is checked up to its certificate table.\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "qzpack: " << message << "\n" << kUsage;
