@@ -17,6 +17,7 @@
 #include "package/NumberText.h"
 #include "package/PathText.h"
 #include "platform/ScopedFile.h"
+#include "package/SetupSections.h"
 
 namespace qz {
 
@@ -45,7 +46,7 @@ void MergeIntoRecord(UninstallRecord& record, const char* section, const std::ve
 // so the run asks only for the lines there are, however large FilesCount.
 std::vector<std::int32_t> FileLines(const SetupConfig& config, std::int32_t count) {
   std::vector<std::int32_t> lines;
-  for (const std::string& key : config.ReadSection("Files")) {
+  for (const std::string& key : config.ReadSection(setup_section::kFiles)) {
     const std::optional<std::int32_t> number = ParseInt32(key);
     // Only a key spelt as the run asks for it is found ("7", not "07").
     if (!number || *number < 0 || *number >= count || DecimalText(*number) != key) continue;
@@ -81,6 +82,7 @@ class InstallRun {
     parts_.state.InstallErrors = false;
     parts_.state.CancelRequested = false;
     installDir_ = NormalisedFolder(C(kIdEdit1).Text());
+    parts_.platform.log.Write({"Installing to ", installDir_});
     C(kIdEdit1).SetText(installDir_);
     C(kIdProgressBar1).SetPosition(0);
     run_.SetStatus(2);
@@ -95,6 +97,7 @@ class InstallRun {
     if (files.FileExists(RecordInInstallDir()) && !CopyWholeFile(files, RecordInInstallDir(), record_.Path()))
       earlierRecordUnread_ = true;
     WriteRecordHeader(run_, installDir_);
+    if (!run_.outcome.failure.empty()) run_.LogLine("Uninstall record", RecordInInstallDir());
   }
 
   // The record goes to the installation folder. An earlier record that could
@@ -119,43 +122,50 @@ class InstallRun {
   }
 
   void EachLine(const char* section, void (*action)(const RunContext&, const std::string&)) {
-    for (const std::string& key : parts_.config.ReadSection(section))
-      action(run_, parts_.config.ReadString(section, key, ""));
+    for (const std::string& key : parts_.config.ReadSection(section)) {
+      const std::string line = parts_.config.ReadString(section, key, "");
+      action(run_, line);
+      run_.LogLine(section, line);
+    }
   }
 
   void RunActions() {
     run_.SetStatus(3);
-    EachLine("Shortcuts", CreateShortcut);
+    EachLine(setup_section::kShortcuts, CreateShortcut);
     run_.SetFileLine("");
 
     run_.SetStatus(4);
     Control& keys = C(kIdListBox1);
     keys.ClearItems();
-    for (const std::string& key : parts_.config.ReadSection("Registry")) keys.AddItem(key);
-    for (const std::string& key : keys.Items()) WriteRegistryLine(run_, parts_.config.ReadString("Registry", key, ""));
+    for (const std::string& key : parts_.config.ReadSection(setup_section::kRegistry)) keys.AddItem(key);
+    for (const std::string& key : keys.Items()) {
+      const std::string line = parts_.config.ReadString(setup_section::kRegistry, key, "");
+      WriteRegistryLine(run_, line);
+      run_.LogLine(setup_section::kRegistry, line);
+    }
     run_.SetFileLine("");
 
     run_.SetStatus(5);
-    EachLine("INI", WriteIniLine);
+    EachLine(setup_section::kIni, WriteIniLine);
     run_.SetFileLine("");
 
     run_.SetStatus(6);
-    EachLine("Extensions", CreateAssociation);
+    EachLine(setup_section::kExtensions, CreateAssociation);
     run_.SetFileLine("");
 
     run_.SetStatus(10);
-    EachLine("Environments", ApplyEnvironmentLine);
-    if (parts_.config.SectionExists("Environments")) BroadcastEnvironmentChange(run_);
+    EachLine(setup_section::kEnvironments, ApplyEnvironmentLine);
+    if (parts_.config.SectionExists(setup_section::kEnvironments)) BroadcastEnvironmentChange(run_);
     run_.SetFileLine("");
 
     run_.SetStatus(10);
     Pump().ProcessMessages();
-    EachLine("Others", ApplyOtherLine);
+    EachLine(setup_section::kOthers, ApplyOtherLine);
     run_.SetFileLine("");
 
-    for (const std::string& key : parts_.config.ReadSection("Commands"))
+    for (const std::string& key : parts_.config.ReadSection(setup_section::kCommands))
       RunCommandLine(parts_.platform, parts_.macros, CommandStage::InstallRun,
-                     parts_.config.ReadString("Commands", key, ""), &record_);
+                     parts_.config.ReadString(setup_section::kCommands, key, ""), &record_);
   }
 
   void Finish() {
@@ -164,8 +174,14 @@ class InstallRun {
     Pump().ProcessMessages();
     MergeIntoRecord(record_, "Folders", createdFolders_);
     MergeIntoRecord(record_, "Files", installedFiles_);
-    if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove()) RegisterUninstallEntry(run_, installDir_);
-    if (parts_.state.UninstallEnabled) CopyRecordBack();
+    if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove()) {
+      RegisterUninstallEntry(run_, installDir_);
+      run_.LogLine("Add/Remove entry", installDir_);
+    }
+    if (parts_.state.UninstallEnabled) {
+      CopyRecordBack();
+      run_.LogLine("Uninstall record", RecordInInstallDir());
+    }
     Pump().ProcessMessages();
   }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ProjectCheck.h"
 #include "SourceDate.h"
 
 namespace qzpack {
@@ -13,6 +14,7 @@ struct BuildOptions {
   std::filesystem::path output;
   std::filesystem::path stub;
   std::filesystem::path uninstaller;  // added when [Setup] Uninstall=1 (Uninstaller.h)
+  CheckOptions check;
   SourceDate dates;                   // the cabinet members' dates
 };
 

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Init.h"
 #include "Inspect.h"
 #include "PackError.h"
 #include "PackageWriter.h"
+#include "Project.h"
 #include "Signature.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +22,10 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE] [--uninstaller UNINSTALL_EXE]\n"
-    "               [--sign COMMAND]\n"
+    "               [--strict] [--allow-outside] [--sign COMMAND]\n"
+    "  qzpack check PROJECT_DIR [--strict] [--allow-outside]\n"
     "  qzpack inspect SETUP_EXE\n"
+    "  qzpack init DIR\n"
     "  qzpack --help\n"
     "\n"
     "build    turns a project folder into a setup program: the stub, then the\n"
@@ -38,16 +42,27 @@ constexpr std::string_view kUsage =
     "         as <InstallDir>\\Uninstall.exe (one more [Files] line, removed at\n"
     "         uninstall), unless the project installs its own there; without\n"
     "         --uninstaller, Uninstall.exe beside the qzpack program is used.\n"
+    "         --strict makes every warning an error (no output is written).\n"
+    "         A file of the project that lies outside the project folder (a\n"
+    "         \"..\" or a link that leads out) is refused unless --allow-outside.\n"
     "         --sign runs COMMAND with /bin/sh on the finished setup program,\n"
     "         each {} in it replaced by the file's name (appended when there\n"
     "         is no {}); the file must then carry a signature and still be\n"
     "         consistent. With SOURCE_DATE_EPOCH set, every date in the package\n"
     "         is that moment, and two builds of a project give the same bytes.\n"
+    "check    reads the project as build does and reports every line that the\n"
+    "         setup program will read otherwise than written, as\n"
+    "         setup.ini:LINE: [Section] key: what happens, and the fix.\n"
+    "         Exit status 0; 1 when the project cannot be built, or with\n"
+    "         --strict when there is any warning.\n"
     "inspect  lists a setup program's package and what the setup program will\n"
     "         do with it (pages, shortcuts, registry and INI lines, associations,\n"
     "         environment, registrations, commands, variables), and checks that it\n"
     "         is consistent (exit status 0) or not (exit status 1). A signed file\n"
-    "         is checked up to its certificate table.\n";
+    "         is checked up to its certificate table.\n"
+    "init     writes a commented starter project into DIR (new or empty):\n"
+    "         every page, an uninstaller, a shortcut, English.lng, a licence and\n"
+    "         a readme, one file. It builds as it stands.\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "qzpack: " << message << "\n" << kUsage;
@@ -64,6 +79,32 @@ fs::path DefaultStub() {
 // Found beside qzpack as the stub is.
 fs::path DefaultUninstaller() { return DefaultStub().parent_path() / "Uninstall.exe"; }
 
+bool ReadCheckOption(const std::string& arg, qzpack::CheckOptions& options) {
+  if (arg == "--strict") return options.strict = true;
+  if (arg == "--allow-outside") return options.allowOutside = true;
+  return false;
+}
+
+// Reports what the setup program will read otherwise than written; the
+// project is read as build reads it, and nothing is written.
+int Check(const std::vector<std::string>& args) {
+  qzpack::CheckOptions options;
+  std::vector<std::string> projects;
+  for (const std::string& arg : args) {
+    if (ReadCheckOption(arg, options)) continue;
+    if (!arg.empty() && arg[0] == '-') return UsageError("unknown option " + arg);
+    projects.push_back(arg);
+  }
+  if (projects.size() != 1) return UsageError("check needs exactly one project folder");
+  const bool strict = options.strict;
+  options.strict = false;  // report every warning, then decide
+  const qzpack::Project project = qzpack::ReadProject(projects[0], options);
+  for (const std::string& warning : project.warnings) std::cout << warning << "\n";
+  std::cout << projects[0] << ": " << project.warnings.size() << " warning(s)"
+            << (strict && !project.warnings.empty() ? ", errors with --strict" : "") << "\n";
+  return strict && !project.warnings.empty() ? 1 : 0;
+}
+
 int Build(const std::vector<std::string>& args) {
   qzpack::BuildOptions options;
   bool haveProject = false, haveOutput = false, haveStub = false, haveUninstaller = false;
@@ -77,6 +118,7 @@ int Build(const std::vector<std::string>& args) {
     } else if (arg == "--sign") {
       if (i + 1 >= args.size()) return UsageError("--sign needs a command");
       signCommand = args[++i];
+    } else if (ReadCheckOption(arg, options.check)) {
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option " + arg);
     } else if (!haveProject) {
@@ -114,9 +156,15 @@ int main(int argc, char** argv) {
   }
   try {
     if (args[0] == "build") return Build({args.begin() + 1, args.end()});
+    if (args[0] == "check") return Check({args.begin() + 1, args.end()});
     if (args[0] == "inspect") {
       if (args.size() != 2) return UsageError("inspect needs exactly one setup program");
       return qzpack::InspectPackage(args[1], std::cout, std::cerr);
+    }
+    if (args[0] == "init") {
+      if (args.size() != 2) return UsageError("init needs exactly one folder");
+      for (const std::string& file : qzpack::InitProject(args[1])) std::cout << "wrote " << file << "\n";
+      return 0;
     }
     return UsageError("unknown command " + args[0]);
   } catch (const qzpack::PackError& error) {
