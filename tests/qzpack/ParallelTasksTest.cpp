@@ -38,28 +38,41 @@ TEST(ParallelTasks, RunsEveryTaskOnceOnAsManyWorkersAsAsked) {
   }
 }
 
-TEST(ParallelTasks, AFailureStopsLaterTasksAndIsReportedAtItsIndex) {
-  for (const unsigned workers : {1u, 2u, 8u}) {
-    SCOPED_TRACE(std::to_string(workers) + " workers");
-    std::vector<std::atomic<int>> runs(100);
-    const auto failures = RunTasks(100, workers, [&](std::size_t i) {
-      ++runs[i];
-      if (i == 10 || i == 12) throw std::runtime_error("task " + std::to_string(i));
-    });
-    // Every task before the first failure ran. On one worker none after it
-    // starts; with more, those handed out before the failure was seen may
-    // have run, so only the failure's place is certain.
-    for (std::size_t i = 0; i <= 10; ++i) EXPECT_EQ(runs[i].load(), 1) << "task " << i;
-    if (workers == 1) {
-      for (std::size_t i = 11; i < 100; ++i) EXPECT_EQ(runs[i].load(), 0) << "task " << i;
+TEST(ParallelTasks, AFailureStopsHigherTasksAndIsReportedAtItsIndex) {
+  std::vector<std::size_t> reversed(100);
+  for (std::size_t i = 0; i < 100; ++i) reversed[i] = 99 - i;
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> order;
+  };
+  const std::vector<Case> orders = {{"in index order", {}}, {"highest first", reversed}};
+  for (const Case& c : orders) {
+    for (const unsigned workers : {1u, 2u, 8u}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(workers) + " workers");
+      std::vector<std::atomic<int>> runs(100);
+      const auto failures = RunTasks(
+          100, workers,
+          [&](std::size_t i) {
+            ++runs[i];
+            if (i == 10 || i == 12) throw std::runtime_error("task " + std::to_string(i));
+          },
+          c.order);
+      // Every task below the lowest failure ran, whatever the order. In
+      // index order on one worker none above it starts; otherwise those
+      // handed out before the failure was seen may have run.
+      for (std::size_t i = 0; i <= 10; ++i) EXPECT_EQ(runs[i].load(), 1) << "task " << i;
+      if (workers == 1 && c.order.empty()) {
+        for (std::size_t i = 11; i < 100; ++i) EXPECT_EQ(runs[i].load(), 0) << "task " << i;
+      }
+      for (std::size_t i = 0; i < 100; ++i) EXPECT_LE(runs[i].load(), 1) << "task " << i;
+      ASSERT_TRUE(failures[10]);
+      try {
+        std::rethrow_exception(failures[10]);
+      } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "task 10");
+      }
+      for (std::size_t i = 0; i < 10; ++i) EXPECT_FALSE(failures[i]) << "task " << i;
     }
-    ASSERT_TRUE(failures[10]);
-    try {
-      std::rethrow_exception(failures[10]);
-    } catch (const std::runtime_error& error) {
-      EXPECT_STREQ(error.what(), "task 10");
-    }
-    for (std::size_t i = 0; i < 10; ++i) EXPECT_FALSE(failures[i]) << "task " << i;
   }
 }
 

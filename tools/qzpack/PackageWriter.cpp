@@ -1,5 +1,6 @@
 #include "PackageWriter.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Cabinet.h"
@@ -111,13 +112,20 @@ BuildResult BuildPackage(const BuildOptions& options) {
   for (const PayloadLine& line : project.payload) {
     payloadCabinets.push_back(scratch.path() / ("payload-" + std::to_string(line.key) + ".cab"));
   }
+  // The largest sources first, so that no long one is left to run alone
+  // at the end while the other workers idle.
+  std::vector<std::size_t> largestFirst(project.payload.size());
+  for (std::size_t i = 0; i < largestFirst.size(); ++i) largestFirst[i] = i;
+  std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](std::size_t a, std::size_t b) {
+    return project.payload[a].sourceSize > project.payload[b].sourceSize;
+  });
   std::vector<std::int64_t> cabinetSizes(project.payload.size());
   const std::vector<std::exception_ptr> failures =
       RunTasks(project.payload.size(), options.jobs ? options.jobs : DefaultJobs(), [&](std::size_t i) {
         const PayloadLine& line = project.payload[i];
         WriteCabinet({{line.cabinetName, line.source, {}, FileDate(options.dates)}}, payloadCabinets[i]);
         cabinetSizes[i] = FileSize(payloadCabinets[i]);
-      });
+      }, largestFirst);
   for (std::size_t i = 0; i < project.payload.size(); ++i) {
     if (failures[i]) std::rethrow_exception(failures[i]);
     total += cabinetSizes[i];

@@ -20,7 +20,8 @@ unsigned ParseJobs(const char* text) {
 }
 
 std::vector<std::exception_ptr> RunTasks(std::size_t count, unsigned workers,
-                                         const std::function<void(std::size_t)>& task) {
+                                         const std::function<void(std::size_t)>& task,
+                                         const std::vector<std::size_t>& order) {
   std::vector<std::exception_ptr> failures(count);
   std::atomic<std::size_t> next{0};
   // The lowest index that failed so far; nothing after it is started.
@@ -28,8 +29,10 @@ std::vector<std::exception_ptr> RunTasks(std::size_t count, unsigned workers,
 
   auto work = [&] {
     for (;;) {
-      const std::size_t index = next.fetch_add(1);
-      if (index >= count || index > firstFailure.load()) return;
+      const std::size_t turn = next.fetch_add(1);
+      if (turn >= count) return;
+      const std::size_t index = order.empty() ? turn : order[turn];
+      if (index > firstFailure.load()) continue;
       try {
         task(index);
       } catch (...) {
