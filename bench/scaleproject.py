@@ -77,7 +77,7 @@ def verify_record(project, record):
                 keys.append(key)
                 values.append(value.lower())
     expected = {("c:\\bench\\scale\\" + name.replace("/", "\\")).lower() for name in listed(project)}
-    expected.add("c:\\bench\\scale\\uninstall.exe")
+    expected |= {"c:\\bench\\scale\\uninstall.exe", "c:\\bench\\scale\\uninstall.ini"}
     if len(values) != len(set(values)):
         sys.exit("record: %d entries, %d repeated" % (len(values), len(values) - len(set(values))))
     if set(values) != expected:

@@ -76,9 +76,9 @@ UninstallRecord::ListSection& UninstallRecord::List(const std::string& section) 
     if (list.name == section) return list;
   lists_.push_back(ListSection{section, {}, {}, 0});
   ListSection& list = lists_.back();
-  for (const std::string& key : ReadSection(section)) {
-    list.Add(ReadString(section, key, ""));
-    const std::optional<std::int64_t> number = ListNumber(key);
+  for (ProfileEntry& entry : ReadSectionEntries(section)) {
+    list.Add(std::move(entry.value));
+    const std::optional<std::int64_t> number = ListNumber(entry.key);
     if (number && *number >= list.next) list.next = *number + 1;
   }
   return list;

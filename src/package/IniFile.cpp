@@ -38,6 +38,10 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   }
 }
 
+std::vector<ProfileEntry> IniFile::ReadSectionEntries(std::string_view section) const {
+  return profile_->ReadEntries(path_, std::string(section), kValueBuffer, kSectionBufferLimit);
+}
+
 bool IniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key, ISystem& system) const {

@@ -37,6 +37,9 @@ class IniFile {
   // The key names of a section, in file order: all of them, as long as
   // they fit kSectionBufferLimit bytes.
   std::vector<std::string> ReadSection(std::string_view section) const;
+  // The keys of a section with their values (as ReadString reads them), in
+  // file order, in one read of the file.
+  std::vector<ProfileEntry> ReadSectionEntries(std::string_view section) const;
   bool SectionExists(std::string_view section) const;
   // Whether the section lists the key, names compared as the system
   // upper-cases text in the user's code page.

@@ -28,6 +28,14 @@ TEST(ProfileDouble, ReadsAsWindows) {
   contract::ProfileReadsAsWindows(profile, access, "C:\\Profiles", contract::Side::Windows);
 }
 
+TEST(ProfileDouble, ReadsASectionWholeAsKeyByKey) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::SectionEntriesReadAsEachKey(profile, access, "C:\\Profiles", contract::Side::Windows);
+}
+
 TEST(ProfileDouble, WritesAsWindows) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Profiles");

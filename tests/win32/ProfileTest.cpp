@@ -22,6 +22,12 @@ TEST_F(Win32ProfileContract, ReadsAsWineDoes) {
   qz::contract::ProfileReadsAsWindows(profile, files, Root(), qz::contract::Side::Wine);
 }
 
+TEST_F(Win32ProfileContract, ReadsASectionWholeAsKeyByKey) {
+  qz::Win32Profile profile;
+  RealProfileFiles files;
+  qz::contract::SectionEntriesReadAsEachKey(profile, files, Root(), qz::contract::Side::Wine);
+}
+
 TEST_F(Win32ProfileContract, WritesAsWindows) {
   qz::Win32Profile profile;
   RealProfileFiles files;

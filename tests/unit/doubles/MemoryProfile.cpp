@@ -135,6 +135,20 @@ std::vector<std::string> MemoryProfile::ReadKeys(const std::string& file, const 
   return keys;
 }
 
+std::vector<ProfileEntry> MemoryProfile::ReadEntries(const std::string& file, const std::string& section,
+                                                     std::size_t valueSize, std::size_t) {
+  ++sectionReads;
+  std::vector<ProfileEntry> entries;
+  const Section* found = FindSection(file, section);
+  if (!found || valueSize == 0) return entries;
+  // Each listed key with the value of its first line, as a key read gives it.
+  for (const std::string& name : found->names) {
+    const auto it = found->values.find(UpperCase1252(TrimSpaces(name)));
+    entries.push_back({name, it == found->values.end() ? std::string() : it->second.substr(0, valueSize - 1)});
+  }
+  return entries;
+}
+
 namespace {
 bool SameNoCase(std::string_view a, std::string_view b) { return UpperCase1252(a) == UpperCase1252(b); }
 }  // namespace
