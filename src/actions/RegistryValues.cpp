@@ -4,6 +4,7 @@
 #include "actions/RegistryData.h"
 #include "model/ControlIds.h"
 #include "install/RunContext.h"
+#include "package/SetupSections.h"
 
 namespace qz {
 
@@ -46,7 +47,7 @@ bool ReadLine(const RunContext& run, const std::string& text, RegistryLine& line
 // removal, since removing it would take that line's values with it.
 bool KeptByAnotherLine(const RunContext& run, const std::string& key) {
   for (const std::string& name : run.controls.C(kIdListBox1).Items()) {
-    const std::string line = run.macros.Expand(run.config.ReadString("Registry", name, ""));
+    const std::string line = run.macros.Expand(run.config.ReadString(setup_section::kRegistry, name, ""));
     const std::vector<std::string> f = ActionFields(line);
     if (f.size() == kFieldCount && !IsYes(f[6]) && ContainsNoCase(line, key)) return true;
   }

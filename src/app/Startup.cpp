@@ -12,6 +12,7 @@
 #include "package/PackageLayout.h"
 #include "platform/ScopedFile.h"
 #include "sysinfo/Prerequisites.h"
+#include "package/SetupSections.h"
 
 namespace qz {
 
@@ -66,7 +67,7 @@ void Offer(Control& box) {
 
 // The desktop and Quick Launch boxes are offered when a shortcut goes there.
 void OfferShortcutOptions(Wizard& w) {
-  for (const std::string& line : SectionValues(w.Config(), "Shortcuts")) {
+  for (const std::string& line : SectionValues(w.Config(), setup_section::kShortcuts)) {
     // "Desktop>" stands for both <Desktop> and <CommonDesktop>.
     if (line.find("Desktop>") != std::string::npos) Offer(w.C(kIdCheckBox3));
     if (line.find("<QuickLaunch>") != std::string::npos) Offer(w.C(kIdCheckBox4));
@@ -75,8 +76,8 @@ void OfferShortcutOptions(Wizard& w) {
 
 // The association box names the extension of the first association line.
 void OfferAssociationOption(Wizard& w) {
-  if (!w.Config().SectionExists("Extensions")) return;
-  const std::string line = w.Config().ReadString("Extensions", "0", "");
+  if (!w.Config().SectionExists(setup_section::kExtensions)) return;
+  const std::string line = w.Config().ReadString(setup_section::kExtensions, "0", "");
   const std::size_t end = line.find("*?");
   const std::string extension = end == std::string::npos ? std::string() : line.substr(0, end);
   Control& box = w.C(kIdCheckBox5);
@@ -112,9 +113,9 @@ void RunStartup(Wizard& w) {
           PrerequisiteOutcome::EndSetup)
     w.EndProcess(exit_code::kEndedBeforeInstall);
 
-  for (const std::string& line : SectionValues(w.Config(), "Commands"))
+  for (const std::string& line : SectionValues(w.Config(), setup_section::kCommands))
     RunCommandLine(p, w.macros, CommandStage::Startup, line, nullptr);
-  for (const std::string& line : SectionValues(w.Config(), "Variables"))
+  for (const std::string& line : SectionValues(w.Config(), setup_section::kVariables))
     DefineVariable(p, w.macros, line, w.userVariables);
 
   ReadPageFlags(w);

@@ -14,6 +14,7 @@
 #include "package/NumberText.h"
 #include "package/PackageFormat.h"
 #include "package/PathText.h"
+#include "package/SetupSections.h"
 
 namespace qz {
 
@@ -117,7 +118,7 @@ void FileStep::CloseProgramFile() {
 }
 
 void FileStep::Install(std::int32_t index, std::int32_t count) {
-  const std::string value = run_.config.ReadString("Files", index);
+  const std::string value = run_.config.ReadString(setup_section::kFiles, index);
   if (value.empty()) return;
   const Line line = ParseLine(value);
   run_.SetFileLine(ShortenDisplayPath(line.destination));

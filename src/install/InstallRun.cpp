@@ -17,6 +17,7 @@
 #include "package/NumberText.h"
 #include "package/PathText.h"
 #include "platform/ScopedFile.h"
+#include "package/SetupSections.h"
 
 namespace qz {
 
@@ -45,7 +46,7 @@ void MergeIntoRecord(UninstallRecord& record, const char* section, const std::ve
 // so the run asks only for the lines there are, however large FilesCount.
 std::vector<std::int32_t> FileLines(const SetupConfig& config, std::int32_t count) {
   std::vector<std::int32_t> lines;
-  for (const std::string& key : config.ReadSection("Files")) {
+  for (const std::string& key : config.ReadSection(setup_section::kFiles)) {
     const std::optional<std::int32_t> number = ParseInt32(key);
     // Only a key spelt as the run asks for it is found ("7", not "07").
     if (!number || *number < 0 || *number >= count || DecimalText(*number) != key) continue;
@@ -125,37 +126,37 @@ class InstallRun {
 
   void RunActions() {
     run_.SetStatus(3);
-    EachLine("Shortcuts", CreateShortcut);
+    EachLine(setup_section::kShortcuts, CreateShortcut);
     run_.SetFileLine("");
 
     run_.SetStatus(4);
     Control& keys = C(kIdListBox1);
     keys.ClearItems();
-    for (const std::string& key : parts_.config.ReadSection("Registry")) keys.AddItem(key);
-    for (const std::string& key : keys.Items()) WriteRegistryLine(run_, parts_.config.ReadString("Registry", key, ""));
+    for (const std::string& key : parts_.config.ReadSection(setup_section::kRegistry)) keys.AddItem(key);
+    for (const std::string& key : keys.Items()) WriteRegistryLine(run_, parts_.config.ReadString(setup_section::kRegistry, key, ""));
     run_.SetFileLine("");
 
     run_.SetStatus(5);
-    EachLine("INI", WriteIniLine);
+    EachLine(setup_section::kIni, WriteIniLine);
     run_.SetFileLine("");
 
     run_.SetStatus(6);
-    EachLine("Extensions", CreateAssociation);
+    EachLine(setup_section::kExtensions, CreateAssociation);
     run_.SetFileLine("");
 
     run_.SetStatus(10);
-    EachLine("Environments", ApplyEnvironmentLine);
-    if (parts_.config.SectionExists("Environments")) BroadcastEnvironmentChange(run_);
+    EachLine(setup_section::kEnvironments, ApplyEnvironmentLine);
+    if (parts_.config.SectionExists(setup_section::kEnvironments)) BroadcastEnvironmentChange(run_);
     run_.SetFileLine("");
 
     run_.SetStatus(10);
     Pump().ProcessMessages();
-    EachLine("Others", ApplyOtherLine);
+    EachLine(setup_section::kOthers, ApplyOtherLine);
     run_.SetFileLine("");
 
-    for (const std::string& key : parts_.config.ReadSection("Commands"))
+    for (const std::string& key : parts_.config.ReadSection(setup_section::kCommands))
       RunCommandLine(parts_.platform, parts_.macros, CommandStage::InstallRun,
-                     parts_.config.ReadString("Commands", key, ""), &record_);
+                     parts_.config.ReadString(setup_section::kCommands, key, ""), &record_);
   }
 
   void Finish() {

@@ -1,5 +1,9 @@
 #include "package/SetupConfig.h"
 
+#include <iterator>
+
+#include "package/NumberText.h"
+
 namespace qz {
 
 namespace {
@@ -98,25 +102,37 @@ constexpr KeyDefinition kKeys[] = {
     {"CustomActionChecked", 0, nullptr},
 };
 
+static_assert(std::size(kKeys) == static_cast<std::size_t>(SetupKey::CustomActionChecked) + 1,
+              "one row per SetupKey");
+
 const KeyDefinition& Definition(SetupKey key) { return kKeys[static_cast<std::size_t>(key)]; }
 
 }  // namespace
 
 const char* SetupConfig::Name(SetupKey key) { return Definition(key).name; }
 
+std::size_t SetupConfig::KeyCount() { return std::size(kKeys); }
+
+bool SetupConfig::IsTextKey(SetupKey key) { return Definition(key).text != nullptr; }
+
+std::string SetupConfig::DefaultText(SetupKey key) {
+  const KeyDefinition& d = Definition(key);
+  return d.text ? d.text : DecimalText(d.number);
+}
+
 std::string SetupConfig::Text(SetupKey key) const {
   const KeyDefinition& d = Definition(key);
-  return ReadString("Setup", d.name, d.text ? d.text : "");
+  return ReadString(setup_section::kSetup, d.name, d.text ? d.text : "");
 }
 
 std::int32_t SetupConfig::Number(SetupKey key) const {
   const KeyDefinition& d = Definition(key);
-  return ReadInteger("Setup", d.name, d.number);
+  return ReadInteger(setup_section::kSetup, d.name, d.number);
 }
 
 bool SetupConfig::Flag(SetupKey key) const {
   const KeyDefinition& d = Definition(key);
-  return ReadBool("Setup", d.name, d.number != 0);
+  return ReadBool(setup_section::kSetup, d.name, d.number != 0);
 }
 
 }  // namespace qz

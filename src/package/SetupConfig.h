@@ -3,6 +3,7 @@
 #include <string>
 
 #include "package/IniFile.h"
+#include "package/SetupSections.h"
 
 namespace qz {
 
@@ -106,6 +107,12 @@ class SetupConfig : public IniFile {
   bool Flag(SetupKey key) const;
   // The key's name as setup.ini writes it.
   static const char* Name(SetupKey key);
+  // How many keys the table holds: SetupKey values 0 to KeyCount()-1.
+  static std::size_t KeyCount();
+  // The key's default as text: "" or the text of a text key, the number of
+  // a number or flag ("0", "1"); whether it is a text key.
+  static std::string DefaultText(SetupKey key);
+  static bool IsTextKey(SetupKey key);
 
   // application name; the <AppName> variable, captions, uninstall entry
   std::string AppName() const { return Text(SetupKey::AppName); }
@@ -269,7 +276,7 @@ class SetupConfig : public IniFile {
 
   // Whether the installation may run on a Windows family, by the family's
   // name as the system query gives it ("Win9x" … "Win7").
-  bool WindowsFamilyAllowed(const std::string& family) const { return ReadBool("Setup", family, true); }
+  bool WindowsFamilyAllowed(const std::string& family) const { return ReadBool(setup_section::kSetup, family, true); }
 };
 
 }  // namespace qz

@@ -1,6 +1,14 @@
 # Writes a C++ source that holds the bytes of the default assets.
-# Inputs: ASSET_DIR, ASSETS (list of file names), OUTPUT.
-set(body "// Generated from the assets folder; do not edit.\n#include \"DefaultAssets.h\"\n\nnamespace qzpack {\nnamespace {\n")
+# Inputs: ASSET_DIR, ASSETS (list of file names, relative to ASSET_DIR),
+# OUTPUT; optional FUNCTION (the function that lists them, default
+# EmbeddedAssets) and HEADER (the header that declares it).
+if(NOT FUNCTION)
+  set(FUNCTION EmbeddedAssets)
+endif()
+if(NOT HEADER)
+  set(HEADER DefaultAssets.h)
+endif()
+set(body "// Generated from the assets folder; do not edit.\n#include \"${HEADER}\"\n\nnamespace qzpack {\nnamespace {\n")
 set(table "")
 set(index 0)
 foreach(asset IN LISTS ASSETS)
@@ -19,7 +27,7 @@ foreach(asset IN LISTS ASSETS)
   string(APPEND table "    {\"${asset}\", kAsset${index}, ${size}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-string(APPEND body "}  // namespace\n\nconst std::vector<EmbeddedAsset>& EmbeddedAssets() {\n  static const std::vector<EmbeddedAsset> assets = {\n${table}  };\n  return assets;\n}\n\n}  // namespace qzpack\n")
+string(APPEND body "}  // namespace\n\nconst std::vector<EmbeddedAsset>& ${FUNCTION}() {\n  static const std::vector<EmbeddedAsset> assets = {\n${table}  };\n  return assets;\n}\n\n}  // namespace qzpack\n")
 file(WRITE ${OUTPUT}.tmp "${body}")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

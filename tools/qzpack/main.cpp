@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Init.h"
 #include "Inspect.h"
 #include "PackError.h"
 #include "PackageWriter.h"
@@ -19,6 +20,7 @@ constexpr std::string_view kUsage =
     "Usage:\n"
     "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE] [--uninstaller UNINSTALL_EXE]\n"
     "  qzpack inspect SETUP_EXE\n"
+    "  qzpack init DIR\n"
     "  qzpack --help\n"
     "\n"
     "build    turns a project folder into a setup program: the stub, then the\n"
@@ -36,7 +38,10 @@ constexpr std::string_view kUsage =
     "         uninstall), unless the project installs its own there; without\n"
     "         --uninstaller, Uninstall.exe beside the qzpack program is used.\n"
     "inspect  lists a setup program's package and checks that it is consistent\n"
-    "         (exit status 0) or not (exit status 1).\n";
+    "         (exit status 0) or not (exit status 1).\n"
+    "init     writes a commented starter project into DIR (new or empty):\n"
+    "         every page, an uninstaller, a shortcut, English.lng, a licence and\n"
+    "         a readme, one file. It builds as it stands.\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "qzpack: " << message << "\n" << kUsage;
@@ -98,6 +103,11 @@ int main(int argc, char** argv) {
     if (args[0] == "inspect") {
       if (args.size() != 2) return UsageError("inspect needs exactly one setup program");
       return qzpack::InspectPackage(args[1], std::cout, std::cerr);
+    }
+    if (args[0] == "init") {
+      if (args.size() != 2) return UsageError("init needs exactly one folder");
+      for (const std::string& file : qzpack::InitProject(args[1])) std::cout << "wrote " << file << "\n";
+      return 0;
     }
     return UsageError("unknown command " + args[0]);
   } catch (const qzpack::PackError& error) {

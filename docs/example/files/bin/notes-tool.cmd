@@ -1,0 +1,2 @@
+@echo off
+echo notes-tool: on the Path
