@@ -4,6 +4,7 @@
 // detector ends in one of its answers whatever the registry holds, and
 // takes the better of the two registry views whichever view holds what.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -51,9 +52,12 @@ std::string Pick(const char* const (&names)[N], const std::string& text) {
 struct Answers {
   std::int32_t dotNet, sqlCompact, sqlExpress;
   std::string ie, acrobat, java;
+  // Version texts count by the number they stand for, as the checks read
+  // them: sub-keys "9.1" and "09.1" are one version, whichever view named it.
+  static std::optional<double> Number(const std::string& text) { return ReadDecimal(MajorAndMinorDigit(text)); }
   bool operator==(const Answers& o) const {
     return dotNet == o.dotNet && sqlCompact == o.sqlCompact && sqlExpress == o.sqlExpress && ie == o.ie &&
-           acrobat == o.acrobat && java == o.java;
+           Number(acrobat) == Number(o.acrobat) && Number(java) == Number(o.java);
   }
 };
 
