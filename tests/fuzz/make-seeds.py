@@ -81,10 +81,12 @@ put("corpus", "ActionLines", "one-of-each", "\0".join([
     "0<ProgramsMenu>\\Demo\\Demo.lnk*?<InstallDir>\\a.exe*?-v*?<InstallDir>*?Demo*?0*?Normal*?Yes",
     "1HKEY_LOCAL_MACHINE*?Software\\Demo\\\\*?Bytes*?REG_BINARY*?01,02,ff*?Yes*?Yes",
     "1HKEY_USERS*?.DEFAULT\\Software\\Demo*?Count*?REG_DWORD*?$7F*?Yes*?Yes",
-    "2<InstallDir>\\demo.ini*?Main*?Path*?<InstallDir>*?Yes",
-    "3.dmo*?DemoFile*?Demo document*?<InstallDir>\\a.exe*?<InstallDir>\\a.exe,0*?Yes",
-    "4DEMO_HOME*?<InstallDir>*?Yes*?Yes",
-    "5Font*?<WinDir>\\Fonts\\demo.ttf*?Demo (TrueType)*?Yes",
+    "2<InstallDir>\\demo.ini*?Main*?Path*?<InstallDir>*?Yes*?Yes",
+    "3.dmo*?<InstallDir>\\a.exe*?Demo document*?<InstallDir>\\a.exe*?0",
+    "4DEMO_HOME*?<InstallDir>*?Overwrite*?Yes",
+    "4Path*?<InstallDir>*?Append*?Yes",
+    "5Font*?<InstallDir>\\demo.ttf*?No",
+    "5Wallpaper*?<InstallDir>\\demo.bmp*?No",
     "6<InstallDir>\\a.exe*?/setup*?Before Uninstall*?Normal*?Yes*?All",
     "7<InstallDir>\\a.exe*?/check*?Before Installation*?Normal*?Yes*?x86",
     "8Tool*?HKEY_CURRENT_USER*?Software\\Demo*?Tool",
@@ -118,11 +120,17 @@ RUN_INI = ("[Setup]\r\nAppName=Demo\r\nAppVersion=1.0\r\nUninstall=1\r\nShowAddR
            "[Files]\r\n0=<InstallDir>\\a.txt?%d?Overwrite?Yes\r\n1=<InstallDir>\\b.txt?%d?Overwrite?Yes\r\n"
            % (len(CAB_A), len(CAB_B)))
 RUN_ACTIONS = ("[Registry]\r\n0=HKEY_CURRENT_USER*?Software\\Demo*?Path*?REG_SZ*?<InstallDir>*?Yes*?Yes\r\n"
-               "[INI]\r\n0=<InstallDir>\\demo.ini*?Main*?Path*?<InstallDir>*?Yes\r\n"
-               "[Environments]\r\n0=DEMO_HOME*?<InstallDir>*?Yes*?Yes\r\n")
+               "[INI]\r\n0=<InstallDir>\\demo.ini*?Main*?Path*?<InstallDir>*?Yes*?Yes\r\n"
+               "[Environments]\r\n0=DEMO_HOME*?<InstallDir>*?Overwrite*?Yes\r\n")
 EARLIER = "[General]\r\nAppName=Demo\r\n[Files]\r\n0=C:\\Program Files\\Demo\\old.txt\r\n[Folders]\r\n0=C:\\Program Files\\Demo\r\n"
 put("corpus", "InstallRun", "two-files-and-actions", RUN_INI + RUN_ACTIONS)
 put("corpus", "InstallRun", "over-an-earlier-installation", RUN_INI + "\0" + EARLIER)
+put("corpus", "InstallRun", "every-section", RUN_INI + RUN_ACTIONS +
+    "[Shortcuts]\r\n0=<ProgramsMenu>\\Demo\\Demo.lnk*?<InstallDir>\\a.txt*?*?<InstallDir>*?Demo*?0*?Normal*?Yes\r\n"
+    "[Extensions]\r\n0=.dmo*?<InstallDir>\\a.txt*?Demo document*?<InstallDir>\\a.txt*?0\r\n"
+    "[Others]\r\n0=Font*?<InstallDir>\\a.txt*?No\r\n"
+    "[Commands]\r\n0=<InstallDir>\\a.txt*?/setup*?Before Uninstall*?Normal*?Yes*?All\r\n"
+    "1=<InstallDir>\\b.txt*?*?After Installation*?Normal*?No*?x64\r\n" + "\0" + EARLIER)
 # A FilesCount far above the lines there are: the run asked for every number
 # below it and went on for ever.
 put("findings", "InstallRun", "files-count-far-above-the-lines",
