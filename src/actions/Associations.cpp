@@ -1,6 +1,7 @@
 #include "actions/Associations.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "model/ControlIds.h"
 #include "install/RunContext.h"
 
@@ -21,10 +22,10 @@ bool WriteDefault(IRegistry& registry, const std::string& key, const std::string
 
 void CreateAssociation(const RunContext& run, const std::string& line) {
   const Control& box = run.controls.C(kIdCheckBox5);
-  if (box.Visible() && !box.Checked()) return;
+  if (box.Visible() && !box.Checked()) return run.PassOver("left out on the Start-menu page");
   std::vector<std::string> f = ActionFields(line);
-  if (f.size() == 4) f.emplace_back("0");
-  if (f.size() != 5) return;
+  if (f.size() == kAssociationMinFields) f.emplace_back("0");
+  if (!run.HasFields(f, kAssociationFieldCount)) return;
   const std::string& extension = f[0];
   const std::string program = run.macros.Expand(f[1]);
   const std::string description = run.macros.Expand(f[2]);

@@ -1,6 +1,7 @@
 #include "actions/Commands.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "actions/Launch.h"
 #include "install/UninstallRecord.h"
 #include "package/NumberText.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Fields of [Commands] and [Variables] lines: six, the last optional. A
 // shorter line is no valid line and does nothing.
-constexpr std::size_t kFieldCount = 6;
+constexpr std::size_t kFieldCount = kCommandFieldCount;
 
 bool CompleteFields(std::vector<std::string>& fields) {
   if (fields.size() == kFieldCount - 1) fields.emplace_back();
@@ -41,12 +42,20 @@ bool RunsHere(Platform& platform, const std::string& field) {
 
 void RunCommandLine(Platform& platform, TextMacros& macros, CommandStage stage, const std::string& line,
                     UninstallRecord* record) {
+  ILog& log = platform.log;
   std::vector<std::string> f = ActionFields(line);
-  if (!CompleteFields(f)) return;
+  if (!CompleteFields(f)) {
+    log.Write({"[Commands] ", line, " -> passed over: ", DecimalText(static_cast<std::int32_t>(f.size())),
+               " fields, 5 needed"});
+    return;
+  }
   const std::string command = macros.Expand(f[0]);
   const std::string parameters = macros.Expand(f[1]);
   const std::string& stageName = f[3];
-  if (!RunsHere(platform, f[5])) return;
+  if (!RunsHere(platform, f[5])) {
+    log.Write({"[Commands] ", line, " -> passed over: not for this Windows (", f[5], ")"});
+    return;
+  }
 
   const char* recordSection = nullptr;
   if (stage == CommandStage::Startup) {
@@ -60,9 +69,13 @@ void RunCommandLine(Platform& platform, TextMacros& macros, CommandStage stage, 
   }
   if (recordSection) {
     if (record) record->AppendRecordEntry(recordSection, RecordEntry({command, parameters, f[2], f[4]}));
+    log.Write({"[Commands] ", line, " -> recorded for the uninstallation"});
+  } else if (RunCommand(platform.process, platform.files, platform.shell, command, parameters, WindowStateOf(f[2]),
+                        IsYes(f[4]))) {
+    log.Write({"[Commands] ", line, " -> done"});
   } else {
-    RunCommand(platform.process, platform.files, platform.shell, command, parameters, WindowStateOf(f[2]),
-               IsYes(f[4]));
+    const std::string error = platform.process.LastErrorText();
+    log.Write({"[Commands] ", line, " -> FAILED: ", command, " could not be started: ", error});
   }
   platform.pump.ProcessMessages();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "actions/EnvironmentVariable.h"
 #include "install/RunContext.h"
 
@@ -10,7 +11,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 4;
+constexpr std::size_t kFieldCount = kEnvironmentFieldCount;
 constexpr int kMessageValue = 18;
 constexpr unsigned kPauseMs = 100;
 constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
@@ -55,7 +56,7 @@ bool ApplyMode(const RunContext& run, const std::string& name, const std::string
 
 void ApplyEnvironmentLine(const RunContext& run, const std::string& line) {
   const std::vector<std::string> f = ActionFields(line);
-  if (f.size() != kFieldCount) return;
+  if (!run.HasFields(f, kFieldCount)) return;
   const std::string name = run.macros.Expand(f[0]);
   const std::string text = run.macros.Expand(f[1]);
   bool applied = false;

@@ -1,19 +1,20 @@
 #include "actions/IniValues.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "install/RunContext.h"
 
 namespace qz {
 
 namespace {
-constexpr int kFieldCount = 6;
+constexpr std::size_t kFieldCount = kIniFieldCount;
 constexpr int kMessageIni = 19;
 constexpr unsigned kPauseMs = 100;
 }  // namespace
 
 void WriteIniLine(const RunContext& run, const std::string& line) {
   const std::vector<std::string> f = ActionFields(line);
-  if (f.size() != kFieldCount) return;
+  if (!run.HasFields(f, kFieldCount)) return;
   const std::string path = run.macros.Expand(f[0]);
   const std::string section = run.macros.Expand(f[1]);
   const std::string key = run.macros.Expand(f[2]);
@@ -25,7 +26,8 @@ void WriteIniLine(const RunContext& run, const std::string& line) {
     // A file that this line brings into being may go at uninstall; it is
     // recorded before the write, and stays recorded if the write fails.
     if (uninstall && !run.platform.files.FileExists(path)) run.record.AppendRecordEntry("Files", path);
-    if (!overwrite && file.ValueExists(section, key, run.platform.system)) return;
+    if (!overwrite && file.ValueExists(section, key, run.platform.system))
+      return run.PassOver("the value exists and is not overwritten");
     file.WriteString(section, key, value);
     if (uninstall) run.record.AppendRecordEntry("INIValues", RecordEntry({path, section, key}));
   } catch (const Error&) {

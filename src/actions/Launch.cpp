@@ -27,14 +27,12 @@ int OpenFileOrAddress(Platform& platform, const std::string& text, bool wait) {
   return 0;
 }
 
-void RunCommand(IProcess& process, IFileSystem& files, IShell& shell, const std::string& command,
+bool RunCommand(IProcess& process, IFileSystem& files, IShell& shell, const std::string& command,
                 const std::string& parameters, int show, bool wait) {
-  if (wait)
-    RunAndWait(process, command, parameters, show);
-  else if (files.FileExists(command))
-    shell.Execute(nullptr, "open", ExtractFileName(command), parameters, ExtractFileDir(command), show);
-  else
-    shell.Execute(nullptr, "open", command, "", "", show);  // an address or a document the shell knows
+  if (wait) return RunAndWait(process, command, parameters, show);
+  if (files.FileExists(command))
+    return shell.Execute(nullptr, "open", ExtractFileName(command), parameters, ExtractFileDir(command), show);
+  return shell.Execute(nullptr, "open", command, "", "", show);  // an address or a document the shell knows
 }
 
 void RestartWindows(ISystem& system) {

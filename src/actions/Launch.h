@@ -24,8 +24,8 @@ int OpenFileOrAddress(Platform& platform, const std::string& text, bool wait);
 // Runs a command of the configuration or the uninstall record: with wait,
 // RunAndWait; otherwise the shell opens an existing file in its own folder
 // with the parameters, or anything else (an address, a document) as it
-// stands without them.
-void RunCommand(IProcess& process, IFileSystem& files, IShell& shell, const std::string& command,
+// stands without them. False when it could not be started.
+bool RunCommand(IProcess& process, IFileSystem& files, IShell& shell, const std::string& command,
                 const std::string& parameters, int show, bool wait);
 
 // Asks Windows to restart, with the shutdown privilege when it is needed.

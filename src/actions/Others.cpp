@@ -1,6 +1,7 @@
 #include "actions/Others.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "install/RunContext.h"
 #include "package/PathText.h"
 
@@ -8,7 +9,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 3;
+constexpr std::size_t kFieldCount = kOtherFieldCount;
 constexpr unsigned kPauseMs = 100;
 constexpr const char* kFileNotFound = "File not found:<#>%s";
 
@@ -91,7 +92,7 @@ constexpr Kind kKinds[] = {
 
 void ApplyOtherLine(const RunContext& run, const std::string& text) {
   const std::vector<std::string> f = ActionFields(text);
-  if (f.size() != kFieldCount) return;
+  if (!run.HasFields(f, kFieldCount)) return;
   const std::string kind = Trim(f[0]);
   const OtherLine line{run.macros.Expand(f[1]), IsYes(f[2])};
 

@@ -1,6 +1,7 @@
 #include "actions/RegistryValues.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "actions/RegistryData.h"
 #include "model/ControlIds.h"
 #include "install/RunContext.h"
@@ -10,7 +11,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 7;
+constexpr std::size_t kFieldCount = kRegistryFieldCount;
 constexpr int kMessageKey = 17;
 constexpr int kMessageValue = 18;
 constexpr unsigned kPauseMs = 100;
@@ -29,7 +30,7 @@ struct RegistryLine {
 // False when the line does not have every field.
 bool ReadLine(const RunContext& run, const std::string& text, RegistryLine& line) {
   const std::vector<std::string> f = ActionFields(text);
-  if (f.size() != kFieldCount) return false;
+  if (!run.HasFields(f, kFieldCount)) return false;
   line.rootText = f[0];
   line.root = RootOf(f[0]);
   line.key = run.macros.Expand(f[1]);
@@ -81,7 +82,8 @@ void WriteRegistryLine(const RunContext& run, const std::string& text) {
   const std::string valueText = Concat({line.rootText, "\\", line.key, "\\: ", line.valueName});
   try {
     if (!CreateKeys(run, line)) return;
-    if (!line.overwrite && registry.ReadValue(line.root, line.key, line.valueName, RegistryView::Own)) return;
+    if (!line.overwrite && registry.ReadValue(line.root, line.key, line.valueName, RegistryView::Own))
+      return run.PassOver("the value exists and is not overwritten");
 
     const RegistryData data = EncodeRegistryData(line.type, line.data);
     if (data.status == RegistryData::Invalid ||
@@ -89,6 +91,7 @@ void WriteRegistryLine(const RunContext& run, const std::string& text) {
       run.Fail(kMessageValue, valueText);
       return;
     }
+    if (data.status == RegistryData::UnknownType) run.PassOver(Concat({"type \"", line.type, "\" unknown"}));
     // Recorded also when the type was unknown and nothing was written.
     if (line.uninstall)
       run.record.AppendRecordEntry("RegistryValues", RecordEntry({line.rootText, line.key, line.valueName}));

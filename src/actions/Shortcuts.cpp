@@ -1,6 +1,7 @@
 #include "actions/Shortcuts.h"
 
 #include "actions/ActionFields.h"
+#include "actions/ActionSections.h"
 #include "model/ControlIds.h"
 #include "install/PathHelpers.h"
 #include "install/RunContext.h"
@@ -11,7 +12,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kFieldCount = 8;
+constexpr std::size_t kFieldCount = kShortcutFieldCount;
 constexpr int kMessageFolder = 13;
 constexpr int kMessageShortcut = 16;
 constexpr unsigned kPauseMs = 200;
@@ -62,9 +63,9 @@ bool CreateFoldersFor(const RunContext& run, const std::string& file) {
 }  // namespace
 
 void CreateShortcut(const RunContext& run, const std::string& line) {
-  if (LeftOutByUser(run, line)) return;
+  if (LeftOutByUser(run, line)) return run.PassOver("left out on the Start-menu page");
   const std::vector<std::string> fields = ActionFields(line);
-  if (fields.size() != kFieldCount) return;
+  if (!run.HasFields(fields, kFieldCount)) return;
 
   const std::string linkPath = run.macros.Expand(fields[0]);
   ShellLink link;

@@ -47,6 +47,9 @@ void KeepEarlierGroup(Wizard& w, const std::string& folder) {
 // The new installation goes where the earlier one is.
 void InstallOver(Wizard& w, const std::string& uninstaller) {
   const std::string folder = ExtractFileDir(uninstaller);
+  w.platform.log.Write({"Earlier installation in ", folder, ": installing over it there",
+                        w.command.destination ? " (it fixes the folder; the command line's destination is passed over)"
+                                              : ""});
   w.C(kIdEdit1).SetText(folder);
   w.C(kIdEdit1).SetEnabled(false);
   w.C(kIdButton4).SetEnabled(false);
@@ -62,10 +65,15 @@ void HandleEarlierInstallation(Wizard& w) {
     const std::string uninstaller =
         p.registry.ReadString(RegistryRoot::LocalMachine, kUninstallKeyPrefix + appName, "UninstallString")
             .value_or("");
-    if (w.Config().UpgradeMode() != 0) return;
+    if (w.Config().UpgradeMode() != 0) {
+      p.log.Line("Earlier installation: not looked for (UpgradeMode)");
+      return;
+    }
 
     if (uninstaller.empty() || !p.files.FileExists(uninstaller)) {
+      p.log.Line("Earlier installation: none found");
       if (!w.Config().DisableUpdate()) return;
+      p.log.Line("Earlier installation required (DisableUpdate): ending");
       p.dialogs.MessageBox(nullptr, w.Formatted("Messages", 25, appName), w.SetupCaption(),
                            mb::kOk | mb::kIconWarning);
       w.EndProcess(exit_code::kEndedBeforeInstall);
@@ -79,6 +87,7 @@ void HandleEarlierInstallation(Wizard& w) {
     if (p.dialogs.MessageBox(nullptr, w.Formatted("Messages", 11, appName), w.SetupCaption(),
                              mb::kYesNo | mb::kIconWarning) != mb::kIdYes)
       w.EndProcess(exit_code::kEndedBeforeInstall);
+    p.log.Write({"Earlier installation: running its uninstaller ", uninstaller});
     RunAndWait(p.process, uninstaller, "", show_window::kNormal);
     while (IsProcessRunning(p.system, p.processes, kUninstallerProcess)) {
       p.pump.Sleep(300);

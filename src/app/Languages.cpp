@@ -27,9 +27,11 @@ void DiscoverLanguages(Wizard& w) {
   }
 
   const std::string preferred = w.Config().DefaultLanguage();
+  const char* why = "the first of the package (the default language is missing)";
   for (std::size_t i = 0; i < languages.size(); ++i) {
     if (languages[i] == preferred) {
       list.SetItemIndex(static_cast<int>(i));
+      why = "the default language";
       break;
     }
   }
@@ -38,11 +40,14 @@ void DiscoverLanguages(Wizard& w) {
     // Every file is looked at: the last one with the system's id wins.
     for (std::size_t i = 0; i < languages.size(); ++i) {
       const IniFile file(w.platform.profile, LanguageFilePath(w, languages[i]));
-      if (file.ReadString("Info", "id", "") == systemId) list.SetItemIndex(static_cast<int>(i));
+      if (file.ReadString("Info", "id", "") != systemId) continue;
+      list.SetItemIndex(static_cast<int>(i));
+      why = "the system's language";
     }
   }
   // A package without the default language still opens in one it has.
   if (list.ItemIndex() < 0) list.SetItemIndex(0);
+  w.platform.log.Write({"Language: ", languages[static_cast<std::size_t>(list.ItemIndex())], ", ", why});
   ApplyLanguage(w, LanguageFilePath(w, languages[static_cast<std::size_t>(list.ItemIndex())]));
 }
 

@@ -4,6 +4,7 @@
 #include "app/FormLayout.h"
 #include "app/Pages.h"
 #include "app/Wizard.h"
+#include "package/NumberText.h"
 
 namespace qz {
 
@@ -87,6 +88,28 @@ void MoveFocus(Wizard& w, int focusedId, bool forward) {
 
 bool CanClick(Wizard& w, int button) { return w.C(button).CanFocus(); }
 
+// The choices of the page that Next leaves, for the log.
+void LogChoices(Wizard& w) {
+  ILog& log = w.platform.log;
+  const std::string page = DecimalText(w.state.CurrentPage);
+  auto box = [&](int id) { return w.C(id).Visible() ? (w.C(id).Checked() ? "yes" : "no") : "not offered"; };
+  switch (w.state.CurrentPage) {
+    case 1: log.Write({"Page 1 Next: language ", w.C(kIdComboLng).Text()}); break;
+    case 4: log.Write({"Page 4 Next: licence accepted ", w.C(kIdCheckBox1).Checked() ? "yes" : "no"}); break;
+    case 5:
+      log.Write({"Page 5 Next: user ", w.C(kIdEUser).Text(), ", company ", w.C(kIdECompany).Text(), ", custom ",
+                 w.C(kIdECustomInfo).Text()});
+      break;
+    case 6: log.Write({"Page 6 Next: destination ", w.C(kIdEdit1).Text()}); break;
+    case 7:
+      log.Write({"Page 7 Next: Start-menu folder ", w.C(kIdComboBox1).Text(), ", no Start-menu folder ",
+                 w.C(kIdCheckBox2).Checked() ? "yes" : "no", ", desktop ", box(kIdCheckBox3), ", Quick Launch ",
+                 box(kIdCheckBox4), ", association ", box(kIdCheckBox5)});
+      break;
+    default: log.Write({"Page ", page, " Next"}); break;
+  }
+}
+
 }  // namespace
 
 void NextClick(Wizard& w) {
@@ -103,6 +126,7 @@ void NextClick(Wizard& w) {
     case 10: w.platform.windows.CloseForm(); return;
     default: break;
   }
+  LogChoices(w);
   if (w.state.CurrentPage < 9) ShowPage(w, w.state.CurrentPage + 1, true);
 }
 

@@ -8,6 +8,7 @@
 #include "app/Wizard.h"
 #include "install/PathHelpers.h"
 #include "package/CabReader.h"
+#include "package/NumberText.h"
 #include "package/PackageFormat.h"
 #include "package/PackageLayout.h"
 #include "platform/ScopedFile.h"
@@ -27,6 +28,8 @@ void UnpackPackage(Wizard& w) {
                                       file_disposition::kOpenExisting, file_attr::kNormal});
     if (!program.IsOpen()) throw EPackage("cannot open the program file");
     w.state.PayloadCursor = UnpackSupportCabinet(w.platform.files, program.Handle(), *w.workFolder);
+    w.platform.log.Write({"Package: ", w.platform.process.ProgramPath(), ", support cabinet unpacked, payload at offset ",
+                          DecimalText(w.state.PayloadCursor)});
     w.platform.pump.ProcessMessages();
     {
       TSTCabReader reader(w.platform.files, w.platform.cabinets, w.platform.shell, w.platform.system);
@@ -37,7 +40,8 @@ void UnpackPackage(Wizard& w) {
     if (!w.C(kIdImage1).LoadPicture(w.WorkPath(kWizardBitmap)) ||
         !w.C(kIdImage2).LoadPicture(w.WorkPath(kHeaderBitmap)))
       throw EPackage("cannot load the wizard pictures");
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    w.platform.log.Write({"Package damaged: ", e.what()});
     ExitCorrupted(w);
   }
 }
@@ -85,9 +89,10 @@ void OfferAssociationOption(Wizard& w) {
   Offer(box);
 }
 
-bool FirstArgumentIs(Wizard& w, const char* text) {
-  const std::vector<std::string> arguments = w.platform.process.Arguments();
-  return !arguments.empty() && arguments.front() == text;
+// The destination: the command line's in place of InstallationPath.
+void PrepareDestination(Wizard& w) {
+  w.C(kIdEdit1).SetText(w.command.destination ? *w.command.destination
+                                              : w.macros.Expand(w.Config().InstallationPath()));
 }
 
 }  // namespace
@@ -99,8 +104,10 @@ void ExitCorrupted(Wizard& w) {
 
 void RunStartup(Wizard& w) {
   Platform& p = w.platform;
+  w.command = ReadSetupCommand(p.process.Arguments(), p.process.CommandLine());
   w.state.FirstActivation = true;
   w.workFolder.emplace(p.files, p.process.TempFolder(), p.process.ClockSeed());
+  w.platform.log.Write({"Work folder: ", w.workFolder->Path()});
   UnpackPackage(w);
 
   w.config.emplace(p.profile, w.WorkPath(package_format::kSetupIni));
@@ -108,7 +115,7 @@ void RunStartup(Wizard& w) {
   w.userVariables.clear();
   DiscoverLanguages(w);
 
-  if (!FirstArgumentIs(w, "/n") &&
+  if (!w.command.noPrerequisites &&
       RunPrerequisiteChecks(PrerequisiteParts{p, w.macros, w.Config(), *w.language, w.appTitle}) ==
           PrerequisiteOutcome::EndSetup)
     w.EndProcess(exit_code::kEndedBeforeInstall);
@@ -119,14 +126,14 @@ void RunStartup(Wizard& w) {
     DefineVariable(p, w.macros, line, w.userVariables);
 
   ReadPageFlags(w);
-  w.C(kIdEdit1).SetText(w.macros.Expand(w.Config().InstallationPath()));
+  PrepareDestination(w);
   w.state.UninstallEnabled = w.Config().Uninstall();
   FillProgramGroups(p, w.macros, w.Config(), w.C(kIdComboBox1));
   HandleEarlierInstallation(w);
   OfferShortcutOptions(w);
   OfferAssociationOption(w);
 
-  if (w.Config().SilentInstall() || FirstArgumentIs(w, "/s")) RunSilentInstall(w);
+  if (w.Config().SilentInstall() || w.command.silent) RunSilentInstall(w);
 }
 
 void RunSilentInstall(Wizard& w) {

@@ -1,5 +1,6 @@
 #include "app/Wizard.h"
 
+#include "package/NumberText.h"
 #include "package/PathText.h"
 
 namespace qz {
@@ -43,6 +44,7 @@ void Wizard::ReleaseAndClean() {
 
 void Wizard::EndProcess(int code) {
   ReleaseAndClean();
+  platform.log.Write({"Exit code ", DecimalText(code)});
   platform.process.Terminate(code);
   __builtin_unreachable();  // Terminate never returns
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/InstallRunner.h"
 #include "model/SetupState.h"
 #include "install/WorkFolder.h"
@@ -27,6 +28,8 @@ struct Wizard {
   TextMacros& macros;
   IInstallRunner& installer;
 
+  // What the command line asked for.
+  SetupCommand command;
   std::optional<WorkFolder> workFolder;
   std::optional<SetupConfig> config;
   std::optional<IniFile> language;
@@ -65,7 +68,7 @@ struct Wizard {
   // Releases the language, the configuration and the user variables, and
   // removes the work folder: what every way out of the program does.
   void ReleaseAndClean();
-  // The same, then the process ends at once.
+  // The same, then the process ends at once (the log names the code).
   [[noreturn]] void EndProcess(int code);
 };
 

@@ -124,25 +124,41 @@ void FileStep::Install(std::int32_t index, std::int32_t count) {
   run_.SetFileLine(ShortenDisplayPath(line.destination));
 
   IFileSystem& files = run_.platform.files;
+  const char* decision = "new";
   if (files.FileExists(line.destination)) {
+    decision = "exists";
     if (line.mode == "Overwrite") {
       files.DeleteFile(line.destination);  // a failure shows in the extraction
+      decision = "exists, replaced";
     } else if (line.mode == "Skip") {
-      return Advance(line);
+      return Keep(line, "exists, kept");
     } else if (line.mode == "Ask") {
       if (run_.Show(run_.Message(12, line.destination), mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
-        return Advance(line);
+        return Keep(line, "exists, kept (answer No)");
       files.DeleteFile(line.destination);
+      decision = "exists, replaced (answer Yes)";
     }
   }
   if (!MakeFolders(line)) Stop();
   CopyCabinet(line, index, count);
 
   if (line.mode == "Overwrite only if newer" && files.FileExists(line.destination)) {
-    if (!PackagedIsNewer(line)) return Advance(line);
+    if (!PackagedIsNewer(line)) return Keep(line, "exists, kept (the installed version is not older)");
     files.DeleteFile(line.destination);
+    decision = "exists, replaced (the packaged version is newer)";
   }
-  if (Extract(line) && line.remove) installedFiles_.push_back(line.destination);
+  const bool extracted = Extract(line);
+  if (extracted && line.remove) installedFiles_.push_back(line.destination);
+  LogFile(line, decision, extracted ? "installed" : "NOT installed (extraction failed, passed over)");
+  Advance(line);
+}
+
+void FileStep::LogFile(const Line& line, std::string_view decision, std::string_view result) {
+  run_.platform.log.Write({"File ", line.destination, " [", line.mode, "]: ", decision, " -> ", result});
+}
+
+void FileStep::Keep(const Line& line, std::string_view decision) {
+  LogFile(line, decision, "not copied");
   Advance(line);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "install/RunContext.h"
@@ -42,6 +43,9 @@ class FileStep {
   bool PackagedIsNewer(const Line& line);
   bool Extract(const Line& line);
   void Advance(const Line& line);
+  // The line passed over with the installed file kept, and why.
+  void Keep(const Line& line, std::string_view decision);
+  void LogFile(const Line& line, std::string_view decision, std::string_view result);
   void SetProgress(std::int32_t index, std::int32_t count, std::int64_t copied, std::int32_t size);
 
   [[noreturn]] void StopCorrupted();

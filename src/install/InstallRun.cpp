@@ -82,6 +82,7 @@ class InstallRun {
     parts_.state.InstallErrors = false;
     parts_.state.CancelRequested = false;
     installDir_ = NormalisedFolder(C(kIdEdit1).Text());
+    parts_.platform.log.Write({"Installing to ", installDir_});
     C(kIdEdit1).SetText(installDir_);
     C(kIdProgressBar1).SetPosition(0);
     run_.SetStatus(2);
@@ -96,6 +97,7 @@ class InstallRun {
     if (files.FileExists(RecordInInstallDir()) && !CopyWholeFile(files, RecordInInstallDir(), record_.Path()))
       earlierRecordUnread_ = true;
     WriteRecordHeader(run_, installDir_);
+    if (!run_.outcome.failure.empty()) run_.LogLine("Uninstall record", RecordInInstallDir());
   }
 
   // The record goes to the installation folder. An earlier record that could
@@ -120,8 +122,11 @@ class InstallRun {
   }
 
   void EachLine(const char* section, void (*action)(const RunContext&, const std::string&)) {
-    for (const std::string& key : parts_.config.ReadSection(section))
-      action(run_, parts_.config.ReadString(section, key, ""));
+    for (const std::string& key : parts_.config.ReadSection(section)) {
+      const std::string line = parts_.config.ReadString(section, key, "");
+      action(run_, line);
+      run_.LogLine(section, line);
+    }
   }
 
   void RunActions() {
@@ -133,7 +138,11 @@ class InstallRun {
     Control& keys = C(kIdListBox1);
     keys.ClearItems();
     for (const std::string& key : parts_.config.ReadSection(setup_section::kRegistry)) keys.AddItem(key);
-    for (const std::string& key : keys.Items()) WriteRegistryLine(run_, parts_.config.ReadString(setup_section::kRegistry, key, ""));
+    for (const std::string& key : keys.Items()) {
+      const std::string line = parts_.config.ReadString(setup_section::kRegistry, key, "");
+      WriteRegistryLine(run_, line);
+      run_.LogLine(setup_section::kRegistry, line);
+    }
     run_.SetFileLine("");
 
     run_.SetStatus(5);
@@ -165,8 +174,14 @@ class InstallRun {
     Pump().ProcessMessages();
     MergeIntoRecord(record_, "Folders", createdFolders_);
     MergeIntoRecord(record_, "Files", installedFiles_);
-    if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove()) RegisterUninstallEntry(run_, installDir_);
-    if (parts_.state.UninstallEnabled) CopyRecordBack();
+    if (parts_.state.UninstallEnabled && parts_.config.ShowAddRemove()) {
+      RegisterUninstallEntry(run_, installDir_);
+      run_.LogLine("Add/Remove entry", installDir_);
+    }
+    if (parts_.state.UninstallEnabled) {
+      CopyRecordBack();
+      run_.LogLine("Uninstall record", RecordInInstallDir());
+    }
     Pump().ProcessMessages();
   }
 

@@ -2,6 +2,7 @@
 
 #include "actions/ActionFields.h"
 #include "model/ControlIds.h"
+#include "package/NumberText.h"
 
 namespace qz {
 
@@ -16,8 +17,28 @@ std::string RunContext::Message(int key, const std::string& argument) const {
 void RunContext::Fail(int key, const std::string& argument) const { FailWithText(Message(key, argument)); }
 
 void RunContext::FailWithText(const std::string& text) const {
+  if (outcome.failure.empty()) outcome.failure = text;
   Show(text, mb::kOk | mb::kIconError);
   state.InstallErrors = true;
+}
+
+void RunContext::PassOver(std::string_view reason) const { outcome.passedOver = reason; }
+
+bool RunContext::HasFields(const std::vector<std::string>& fields, std::size_t needed) const {
+  if (fields.size() == needed) return true;
+  PassOver(Concat({DecimalText(static_cast<std::int32_t>(fields.size())), " fields, ",
+                   DecimalText(static_cast<std::int32_t>(needed)), " needed"}));
+  return false;
+}
+
+void RunContext::LogLine(const char* section, const std::string& line) const {
+  std::string result = "done";
+  if (!outcome.failure.empty())
+    result = "FAILED: " + outcome.failure;
+  else if (!outcome.passedOver.empty())
+    result = "passed over: " + outcome.passedOver;
+  platform.log.Write({"[", section, "] ", line, " -> ", result});
+  outcome = {};
 }
 
 void RunContext::SetStatus(int installKey) const {

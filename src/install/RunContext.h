@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/SetupState.h"
 #include "install/UninstallRecord.h"
@@ -14,6 +16,13 @@ namespace qz {
 // record in the installation folder).
 inline constexpr const char* kFileNotWrittenMessage = "Error creating file:<#>%s<#><#>Access is denied.";
 
+// What became of the action line being run, for the log: the first
+// failure's text, or why the line was passed over.
+struct ActionOutcome {
+  std::string failure;
+  std::string passedOver;
+};
+
 // What the install run and its actions share during one run.
 struct RunContext {
   Platform& platform;
@@ -23,6 +32,7 @@ struct RunContext {
   SetupState& state;
   IFormControls& controls;
   UninstallRecord& record;
+  mutable ActionOutcome outcome = {};
 
   WindowHandle Owner() const { return platform.windows.FormHandle(); }
   // A message box of the run: owned by the wizard window, caption "Setup".
@@ -35,6 +45,14 @@ struct RunContext {
   void Fail(int key, const std::string& argument) const;
   // The same with a text of the program's own.
   void FailWithText(const std::string& text) const;
+  // The line does nothing, for the reason given (the log names it).
+  void PassOver(std::string_view reason) const;
+  // Whether the line has the fields it needs; when not, it is passed over
+  // with "7 fields, 8 needed".
+  bool HasFields(const std::vector<std::string>& fields, std::size_t needed) const;
+  // Writes the line's outcome to the log ("done", "failed: …", "passed
+  // over: …") and clears it for the next line.
+  void LogLine(const char* section, const std::string& line) const;
   // The status line of the progress page: [Install] key, as it stands.
   void SetStatus(int installKey) const;
   // The file line of the progress page.

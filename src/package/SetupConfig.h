@@ -96,6 +96,9 @@ enum class SetupKey : std::uint8_t {
   CustomActionChecked,
 };
 
+// How the setup program reads a [Setup] key.
+enum class SetupKeyType : std::uint8_t { Text, Number, Flag };
+
 // The package's setup.ini. Nothing else spells a [Setup] key or its
 // default: each accessor reads its key through the one table.
 class SetupConfig : public IniFile {
@@ -113,6 +116,9 @@ class SetupConfig : public IniFile {
   // a number or flag ("0", "1"); whether it is a text key.
   static std::string DefaultText(SetupKey key);
   static bool IsTextKey(SetupKey key);
+  static SetupKeyType Type(SetupKey key);
+  // The default of a number or flag key.
+  static std::int32_t DefaultNumber(SetupKey key);
 
   // application name; the <AppName> variable, captions, uninstall entry
   std::string AppName() const { return Text(SetupKey::AppName); }

@@ -12,6 +12,7 @@ inline constexpr unsigned kOk = 0x0;
 inline constexpr unsigned kOkCancel = 0x1;
 inline constexpr unsigned kAbortRetryIgnore = 0x2;
 inline constexpr unsigned kYesNo = 0x4;
+inline constexpr unsigned kRetryCancel = 0x5;
 inline constexpr unsigned kIconError = 0x10;
 inline constexpr unsigned kIconQuestion = 0x20;
 inline constexpr unsigned kIconWarning = 0x30;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Internet.h"
+#include "platform/Log.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
 #include "platform/Processes.h"
@@ -37,6 +38,14 @@ struct Platform {
   IVersionResources& versions;
   IShellLinks& links;
   IRegistration& registration;
+  ILog& log;
 };
+
+// The same services with other message boxes.
+inline Platform WithDialogs(const Platform& p, IDialogs& dialogs) {
+  return Platform{p.files,    p.process,  dialogs,     p.pump,     p.cabinets, p.shell,
+                  p.windows,  p.profile,  p.registry,  p.system,   p.processes, p.security,
+                  p.internet, p.versions, p.links,     p.registration, p.log};
+}
 
 }  // namespace qz

@@ -14,6 +14,8 @@ class IProcess {
   virtual std::string ProgramPath() = 0;
   // Arguments after the program name, split as the system splits them.
   virtual std::vector<std::string> Arguments() = 0;
+  // The whole command line as the system gave it, program name included.
+  virtual std::string CommandLine() = 0;
   // The temporary folder, without a trailing "\".
   virtual std::string TempFolder() = 0;
   // A value of the clock, for seeding the random generator.
@@ -33,6 +35,9 @@ class IProcess {
   // Starts a program as StartAndWait does, without waiting. False when it
   // could not be started.
   virtual bool Start(const std::string& commandLine, const std::string& workingFolder, int show) = 0;
+  // The system's text for the last error of a call made by this thread
+  // ("The system cannot find the file specified."), for the log.
+  virtual std::string LastErrorText() = 0;
   // This process's id.
   virtual std::uint32_t ProcessId() = 0;
   // Waits until the process of that id has ended, at most timeoutMs; true

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "actions/ActionFields.h"
 #include "actions/Launch.h"
 #include "package/IniFile.h"
 #include "package/NumberText.h"
@@ -17,8 +18,6 @@
 namespace qz {
 
 namespace {
-
-constexpr unsigned kRetryCancel = 0x5;  // MB_RETRYCANCEL
 
 // [Messages] of the language file.
 namespace message {
@@ -63,6 +62,11 @@ constexpr RuntimeCheck kRuntimeChecks[] = {
      kSqlExpressNames, std::size(kSqlExpressNames), 26},
 };
 
+// The runtimes' names for the log, in the order of kRuntimeChecks.
+constexpr const char* kRuntimeNames[] = {".NET Framework", "Internet Explorer", "Acrobat Reader",
+                                         "Java", "SQL Server Compact", "SQL Server Express"};
+static_assert(std::size(kRuntimeNames) == std::size(kRuntimeChecks));
+
 // A code outside its table has no name; the message shows its number.
 std::string VersionName(const RuntimeCheck& check, std::int32_t code) {
   return code >= 0 && code < check.nameCount ? check.names[code] : DecimalText(code);
@@ -94,13 +98,15 @@ class PrerequisiteRound {
       : parts_(parts), os_(parts.platform), config_(parts.config) {}
 
   Round Run() {
-    if (config_.x64() && !TOSInfo::IsWow64(os_.processes)) return Fatal(message::kNeeds64Bit);
-    if (!config_.WindowsFamilyAllowed(GetOSName(os_.system, os_.processes)))
+    if (config_.x64() && !Met("64-bit Windows", TOSInfo::IsWow64(os_.processes))) return Fatal(message::kNeeds64Bit);
+    if (!Met("Windows family", config_.WindowsFamilyAllowed(GetOSName(os_.system, os_.processes))))
       return Fatal(message::kNeedsWindows, AllowedFamilies(config_));
-    if (config_.Admin() && !IsAdmin(os_.system, os_.security)) return Fatal(message::kNeedsAdmin);
-    if (config_.Internet() && !IsInternetConnected(os_.internet)) return Fatal(message::kNeedsInternet);
-    if (config_.CloseApp() && IsProcessRunning(os_.system, os_.processes, Setting(SetupKey::CloseAppFile))) {
-      const int answer = Ask(message::kCloseApplication, Setting(SetupKey::CloseAppText), kRetryCancel);
+    if (config_.Admin() && !Met("administrator", IsAdmin(os_.system, os_.security))) return Fatal(message::kNeedsAdmin);
+    if (config_.Internet() && !Met("Internet connection", IsInternetConnected(os_.internet)))
+      return Fatal(message::kNeedsInternet);
+    if (config_.CloseApp() &&
+        !Met("program closed", !IsProcessRunning(os_.system, os_.processes, Setting(SetupKey::CloseAppFile)))) {
+      const int answer = Ask(message::kCloseApplication, Setting(SetupKey::CloseAppText), mb::kRetryCancel);
       return answer == mb::kIdRetry ? Round::Again : Round::End;
     }
     for (const RuntimeCheck& check : kRuntimeChecks) {
@@ -108,11 +114,12 @@ class PrerequisiteRound {
       std::string required;
       if (check.detectCode) {
         const std::int32_t code = config_.Number(check.versionKey);
-        if (check.detectCode(os_.registry) >= code) continue;
         required = VersionName(check, code);
+        if (Met(RuntimeName(check, required), check.detectCode(os_.registry) >= code)) continue;
       } else {
         required = config_.Text(check.versionKey);
-        if (RuntimeVersionAtLeast(check.detectText(os_.registry), required)) continue;
+        if (Met(RuntimeName(check, required), RuntimeVersionAtLeast(check.detectText(os_.registry), required)))
+          continue;
       }
       return Offer(check.message, required, check.linkKey);
     }
@@ -120,6 +127,16 @@ class PrerequisiteRound {
   }
 
  private:
+  // Writes a check's result to the log; returns it.
+  bool Met(std::string_view what, bool met) {
+    os_.log.Write({"Prerequisite ", what, met ? ": met" : ": not met"});
+    return met;
+  }
+
+  static std::string RuntimeName(const RuntimeCheck& check, const std::string& required) {
+    return Concat({kRuntimeNames[&check - kRuntimeChecks], " ", required});
+  }
+
   // A text setting, expanded.
   std::string Setting(SetupKey key) { return parts_.macros.Expand(config_.Text(key)); }
 

@@ -31,7 +31,9 @@ UninstallCommand ReadUninstallCommand(const std::vector<std::string>& arguments)
   bool helper = false;
   for (const std::string& argument : arguments) {
     const std::string_view a = argument;
-    if (a == kSilent) {
+    if (ReadLogSwitch(a, command.log)) {
+      continue;
+    } else if (a == kSilent) {
       command.silent = true;
     } else if (StartsWith(a, kOriginal)) {
       command.original = std::string(a.substr(kOriginal.size()));
@@ -53,6 +55,7 @@ UninstallCommand ReadUninstallCommand(const std::vector<std::string>& arguments)
 std::string UninstallCommandLine(const std::string& program, const UninstallCommand& command) {
   std::string line = "\"" + program + "\"";
   if (command.silent) line += " /s";
+  if (command.log.wanted) line += " " + LogSwitchArgument(command.log.path);
   if (command.role == UninstallCommand::Role::Original) return line;
   line += Quoted(std::string(kOriginal) + command.original);
   line += " " + std::string(kProcessId) + DecimalText(static_cast<std::int32_t>(command.originalId));

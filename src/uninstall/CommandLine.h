@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
+
 namespace qz {
 
 // The name of the uninstaller's copy in the temporary folder: the process
@@ -12,7 +14,7 @@ inline constexpr const char* kUninstallerCopyName = "QZUninstall.exe";
 inline constexpr const char* kRecordName = "Uninstall.ini";
 
 // How the uninstaller was started. Windows, a setup program or a user
-// start the original program, with no more than "/s"; the original starts
+// start the original program, with no more than "/s" and "/log"; the original starts
 // its copy with its own path and process id, and the copy starts itself
 // once more as the helper that removes what the original held until it
 // ended.
@@ -27,6 +29,9 @@ struct UninstallCommand {
   std::string original;         // the original program's path
   std::uint32_t originalId = 0;  // its process id
   std::vector<std::string> leftovers;
+  // "/log" or "/log=FILE" anywhere; the original passes the file it started
+  // on to the copy, and the copy to the helper, so that one log holds all.
+  LogRequest log;
 };
 
 // Reads the arguments (as the system splits them). Arguments the program

@@ -35,7 +35,7 @@ bool DeleteWithPatience(UninstallServices& s, const std::string& path) {
 
 }  // namespace
 
-int RunCopy(UninstallServices& s, bool silent) {
+int RunCopy(UninstallServices& s, bool silent, const LogRequest& log) {
   UninstallDialogs dialogs(s.dialogs, silent);
   const std::string self = s.process.ProgramPath();
   const std::string copy = JoinPath({s.process.TempFolder(), kUninstallerCopyName});
@@ -51,6 +51,8 @@ int RunCopy(UninstallServices& s, bool silent) {
   command.silent = silent;
   command.original = self;
   command.originalId = s.process.ProcessId();
+  command.log = log;
+  s.log.Write({"Starting the copy ", copy});
   const std::optional<std::uint32_t> code =
       s.process.StartAndWaitForExitCode(UninstallCommandLine(copy, command), s.process.TempFolder(), show_window::kNormal);
   if (!s.files.DeleteFile(copy)) s.files.DeleteAtRestart(copy);

@@ -14,7 +14,8 @@ namespace qz {
 // for deletion at the next start of Windows while the helper still runs
 // from it. When the copy cannot be made or started: a message (none when
 // silent) and 1.
-int RunCopy(UninstallServices& services, bool silent);
+// `log`, when wanted, is passed on to the copy.
+int RunCopy(UninstallServices& services, bool silent, const LogRequest& log = {});
 
 // The helper's part: waits until the original has ended, then removes the
 // leftovers in order (files, then the folders that held them); what still

@@ -1,23 +1,60 @@
 #include "uninstall/Program.h"
 
+#include "package/NumberText.h"
+#include "platform/LoggedDialogs.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/Handover.h"
 #include "uninstall/Uninstallation.h"
 
 namespace qz {
 
-int RunUninstaller(UninstallServices& services) {
-  const UninstallCommand command = ReadUninstallCommand(services.process.Arguments());
+namespace {
+
+int Run(UninstallServices& services, const UninstallCommand& command) {
   switch (command.role) {
     case UninstallCommand::Role::Original:
-      return RunCopy(services, command.silent);
+      return RunCopy(services, command.silent, command.log);
     case UninstallCommand::Role::Copy:
-      return Uninstall(services, command.original, command.originalId, command.silent);
+      return Uninstall(services, command.original, command.originalId, command.silent, command.log);
     case UninstallCommand::Role::Helper:
       RemoveLeftovers(services, command.originalId, command.leftovers);
       return exit_code::kCompleted;
   }
   return exit_code::kEndedBeforeInstall;
+}
+
+const char* RoleName(UninstallCommand::Role role) {
+  switch (role) {
+    case UninstallCommand::Role::Original: return "original";
+    case UninstallCommand::Role::Copy: return "copy";
+    default: return "helper";
+  }
+}
+
+}  // namespace
+
+int RunUninstaller(UninstallServices& services) {
+  UninstallCommand command = ReadUninstallCommand(services.process.Arguments());
+  // Every box is written to the log with its answer.
+  LoggedDialogs dialogs(services.dialogs, services.log, false);
+  UninstallServices s{services.files,    services.process, dialogs,           services.pump,
+                      services.shell,    services.profile, services.registry, services.system,
+                      services.processes, services.security, services.registration, services.log};
+  if (command.log.wanted) {
+    const std::string path = s.log.Start(command.log, s.process.TempFolder(), "Uninstall");
+    if (path.empty()) {
+      if (!command.silent)
+        s.dialogs.MessageBox(nullptr, "The log file cannot be created:\r\n" + command.log.path, "Uninstall",
+                             mb::kOk | mb::kIconError);
+      return exit_code::kEndedBeforeInstall;
+    }
+    // The other processes of the uninstallation add to this one file.
+    command.log.path = path;
+  }
+  s.log.Write({"Uninstaller ", kProgramVersion, " (", RoleName(command.role), "): ", s.process.CommandLine()});
+  const int code = Run(s, command);
+  s.log.Write({"Uninstaller (", RoleName(command.role), ") exit code ", DecimalText(code)});
+  return code;
 }
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
 #include "platform/Processes.h"
@@ -28,6 +29,7 @@ struct UninstallServices {
   IProcessQueries& processes;
   ISecurity& security;
   IRegistration& registration;
+  ILog& log;
 };
 
 }  // namespace qz

@@ -21,8 +21,9 @@ constexpr std::size_t kEntriesShown = 12;
 class Uninstallation {
  public:
   Uninstallation(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId,
-                 bool silent)
+                 bool silent, const LogRequest& log)
       : s_(services),
+        log_(log),
         original_(originalProgram),
         originalId_(originalId),
         dialogs_(services.dialogs, silent),
@@ -32,6 +33,7 @@ class Uninstallation {
 
   int Run() {
     dialogs_.SetCaption(record_.Message(rm::kTitle));
+    s_.log.Write({"Record: ", record_.path, record_.state == InstallationRecord::State::Read ? "" : " (not readable)"});
     if (record_.state != InstallationRecord::State::Read) {
       dialogs_.Tell(NoRecordText(), mb::kIconError);
       return exit_code::kEndedBeforeInstall;
@@ -55,6 +57,7 @@ class Uninstallation {
       passedOver_.push_back(e.what());
       stopped = true;
     }
+    for (const std::string& entry : passedOver_) s_.log.Write({"Passed over: ", entry});
     HandOverLeftovers();
     Conclude(stopped);
     if (stopped) return exit_code::kInstallStopped;
@@ -89,6 +92,7 @@ class Uninstallation {
     helper.original = original_;
     helper.originalId = originalId_;
     helper.leftovers = removal_.Later();
+    helper.log = log_;
     const std::string self = s_.process.ProgramPath();
     if (s_.process.Start(UninstallCommandLine(self, helper), ExtractFileDir(self), show_window::kHide)) return;
     if (!removal_.LaterAtRestart()) passedOver_.push_back(original_);
@@ -121,6 +125,7 @@ class Uninstallation {
   }
 
   UninstallServices& s_;
+  LogRequest log_;
   std::string original_;
   std::uint32_t originalId_;
   UninstallDialogs dialogs_;
@@ -131,8 +136,9 @@ class Uninstallation {
 
 }  // namespace
 
-int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent) {
-  return Uninstallation(services, originalProgram, originalId, silent).Run();
+int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent,
+              const LogRequest& log) {
+  return Uninstallation(services, originalProgram, originalId, silent, log).Run();
 }
 
 }  // namespace qz

@@ -12,6 +12,8 @@ namespace qz {
 // exit code: 0 done, 1 nothing changed (declined, cancelled, no usable
 // record, no rights), 2 stopped part-way, 3 done with entries passed over.
 // A removal left to the next start of Windows counts as done.
-int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent);
+// `log`, when wanted, is passed on to the helper.
+int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent,
+              const LogRequest& log = {});
 
 }  // namespace qz

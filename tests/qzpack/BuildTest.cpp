@@ -240,7 +240,8 @@ TEST(QzpackBuild, WarnsAboutWhatIsLegalButLikelyAMistake) {
         "line 7: [Files] 01 is not one of"}},
       {"key names beyond the first size of the list buffer", [] {
          std::string ini = "[Setup]\r\nDisableUpdate=0\r\n[Registry]\r\n";
-         for (int i = 0; i < 3000; ++i) ini += std::to_string(100000 + i) + "=x\r\n";
+         for (int i = 0; i < 3000; ++i)
+           ini += std::to_string(100000 + i) + "=HKEY_CURRENT_USER*?Software\\Q*?v*?REG_SZ*?x*?No*?No\r\n";
          return ini;
        }(), {}},
   };

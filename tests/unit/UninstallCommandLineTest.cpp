@@ -102,3 +102,49 @@ TEST(UninstallCommandLine, TheCopyAndTheHelperReadBackWhatTheyWereGiven) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// The log switch in any position; the copy and the helper are handed the
+// file the original started, so that one log holds the whole uninstallation.
+TEST(UninstallCommandLine, TheLogSwitchIsReadAnywhereAndPassedOn) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool wanted;
+    std::string path;
+  } cases[] = {
+      {{"/log"}, true, ""},
+      {{"/s", "/LOG=C:\\logs\\u.txt"}, true, "C:\\logs\\u.txt"},
+      {{"/log=C:\\a b\\u.txt", "/s"}, true, "C:\\a b\\u.txt"},
+      {{"/logfile"}, false, ""},
+      {{"/s"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const UninstallCommand command = ReadUninstallCommand(c.arguments);
+    EXPECT_EQ(command.log.wanted, c.wanted);
+    EXPECT_EQ(command.log.path, c.path);
+  }
+
+  for (const Role role : {Role::Copy, Role::Helper}) {
+    UninstallCommand next;
+    next.role = role;
+    next.original = "C:\\App\\Uninstall.exe";
+    next.originalId = 7;
+    next.leftovers = {"C:\\App"};
+    next.log = LogRequest{true, "C:\\My Logs\\Uninstall Log 2024-05-01 #001.txt"};
+    std::vector<std::string> arguments = Split(UninstallCommandLine("C:\\Temp\\QZUninstall.exe", next));
+    arguments.erase(arguments.begin());
+    const UninstallCommand back = ReadUninstallCommand(arguments);
+    EXPECT_EQ(back.role, role);
+    EXPECT_TRUE(back.log.wanted);
+    EXPECT_EQ(back.log.path, next.log.path);
+    if (role == Role::Helper) {
+      EXPECT_EQ(back.leftovers, next.leftovers) << "the log is no leftover";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qz

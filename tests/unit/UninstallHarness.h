@@ -93,7 +93,7 @@ class UninstallTest : public ::testing::Test {
 
   TestPlatform p;
   UninstallServices services{p.files,    p.process, p.dialogs,   p.pump,     p.shell,       p.profile,
-                             p.registry, p.system,  p.processes, p.security, p.registration};
+                             p.registry, p.system,  p.processes, p.security, p.registration, p.log};
 };
 
 }  // namespace qz::test

@@ -73,7 +73,7 @@ void CheckFirstGuess(const std::string& stub, const std::string& sizeField) {
 }
 
 BuildResult BuildPackage(const BuildOptions& options) {
-  Project project = ReadProject(options.projectFolder);
+  Project project = ReadProject(options.projectFolder, options.check);
   BuildResult result;
   result.warnings = project.warnings;
   result.uninstallerAdded = AddUninstaller(project, options.uninstaller);

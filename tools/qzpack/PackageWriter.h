@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ProjectCheck.h"
+
 namespace qzpack {
 
 struct BuildOptions {
@@ -11,6 +13,7 @@ struct BuildOptions {
   std::filesystem::path output;
   std::filesystem::path stub;
   std::filesystem::path uninstaller;  // added when [Setup] Uninstall=1 (Uninstaller.h)
+  CheckOptions check;
 };
 
 struct BuildResult {

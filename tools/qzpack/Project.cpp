@@ -59,6 +59,27 @@ void ReadFilesCount(Project& project) {
   ApplyFindings(CheckSetupIni(ini, project.filesCount), project.setupIniPath, project.warnings);
 }
 
+// Whether the file, its links followed, lies within the folder.
+bool LiesWithin(const fs::path& folder, const fs::path& file) {
+  const fs::path root = fs::weakly_canonical(folder), real = fs::weakly_canonical(file);
+  auto at = real.begin();
+  for (const fs::path& part : root) {
+    if (part.empty()) continue;  // a trailing separator
+    if (at == real.end() || *at != part) return false;
+    ++at;
+  }
+  return true;
+}
+
+// A project folder that someone else supplied must not pack the builder's
+// own files through a ".." or a link that leads out.
+void RefuseOutside(const Project& project, const fs::path& path, const std::string& what) {
+  if (project.options.allowOutside || LiesWithin(project.folder, path)) return;
+  throw PackError(what + " lies outside the project folder (it is " + Quoted(fs::weakly_canonical(path)) +
+                  "), and qzpack packs only the project's own files; move the file into the project folder, or "
+                  "pass --allow-outside if you trust the project");
+}
+
 fs::path ResolveSource(const Project& project, const std::string& label, std::string source) {
   std::replace(source.begin(), source.end(), '\\', '/');
   if (source.empty()) throw PackError(label + ": the source file field is empty");
@@ -73,6 +94,7 @@ fs::path ResolveSource(const Project& project, const std::string& label, std::st
   }
   std::ifstream probe(path, std::ios::binary);
   if (!probe) throw PackError(label + ": source file " + Quoted(path) + " cannot be read");
+  RefuseOutside(project, path, label + ": the source file \"" + source + "\"");
   return path;
 }
 
@@ -147,6 +169,7 @@ void ReadSupportFiles(Project& project) {
       if (!file.path.empty()) {
         std::ifstream probe(file.path, std::ios::binary);
         if (!probe) throw PackError("cannot read " + Quoted(file.path));
+        RefuseOutside(project, file.path, "the project file " + Quoted(file.path));
       }
       // A language file is read as setup.ini is; it is packed as written.
       if (group == &languages) {
@@ -157,6 +180,22 @@ void ReadSupportFiles(Project& project) {
       project.supportFiles.push_back(std::move(file));
     }
   }
+}
+
+// The project check over what is packed; with --strict every warning of
+// the project (these and the file checks' ones) fails the build.
+void CheckWhatTheProgramReads(Project& project) {
+  ProjectFacts facts{project.setupIni, project.filesCount, {}, {}};
+  for (const SupportFile& file : project.supportFiles) {
+    if (EndsWithNoCase(file.name, ".lng")) facts.languages.push_back(file.name.substr(0, file.name.size() - 4));
+    if (IsLicenceOrReadme(file.name)) facts.texts.push_back(file.name);
+  }
+  project.findings = CheckProject(facts);
+  for (const Finding& finding : project.findings) project.warnings.push_back(FormatFinding(finding));
+  if (!project.options.strict || project.warnings.empty()) return;
+  std::string message = std::to_string(project.warnings.size()) + " warning(s), which --strict makes errors:";
+  for (const std::string& warning : project.warnings) message += "\n  " + warning;
+  throw PackError(message);
 }
 
 }  // namespace
@@ -192,9 +231,10 @@ std::vector<int> FilesKeysInOrder(const IniDocument& ini, int filesCount) {
   return keys;
 }
 
-Project ReadProject(const fs::path& folder) {
+Project ReadProject(const fs::path& folder, const CheckOptions& options) {
   Project project;
   project.folder = folder;
+  project.options = options;
   std::error_code error;
   if (!fs::is_directory(folder, error)) throw PackError("project folder " + Quoted(folder) + " does not exist");
   project.setupIniPath = folder / pf::kSetupIni;
@@ -207,6 +247,7 @@ Project ReadProject(const fs::path& folder) {
   ReadFilesCount(project);
   ReadPayloadLines(project);
   ReadSupportFiles(project);
+  CheckWhatTheProgramReads(project);
   return project;
 }
 

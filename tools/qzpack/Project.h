@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "IniDocument.h"
+#include "ProjectCheck.h"
 
 namespace qzpack {
 
@@ -30,6 +31,7 @@ struct SupportFile {
 struct Project {
   std::filesystem::path folder;
   std::filesystem::path setupIniPath;
+  CheckOptions options;
   IniDocument setupIni{""};
   int filesCount = 0;
   bool filesCountGiven = false;
@@ -37,13 +39,16 @@ struct Project {
   std::vector<PayloadLine> payload;        // in key order
   std::vector<SupportFile> supportFiles;   // without setup.ini
   std::vector<std::string> warnings;
+  std::vector<Finding> findings;  // of the project check, also among the warnings
 };
 
 // Reads PROJECT_DIR: setup.ini, its [Files] lines and their source files,
 // the language files, bitmaps and licence/readme texts, and adds the
-// default language file and bitmaps where the project has none. Throws
-// PackError naming the file or line on bad input.
-Project ReadProject(const std::filesystem::path& folder);
+// default language file and bitmaps where the project has none; then runs
+// the project check. Throws PackError naming the file or line on bad input,
+// for a file that lies outside the folder (unless options.allowOutside),
+// and for any warning when options.strict.
+Project ReadProject(const std::filesystem::path& folder, const CheckOptions& options = {});
 
 // The file name under which a destination path's file is stored in its
 // payload cabinet: the text after the last "\". Empty when there is none

@@ -11,6 +11,7 @@
 #include "Inspect.h"
 #include "PackError.h"
 #include "PackageWriter.h"
+#include "Project.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +20,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE] [--uninstaller UNINSTALL_EXE]\n"
+    "               [--strict] [--allow-outside]\n"
+    "  qzpack check PROJECT_DIR [--strict] [--allow-outside]\n"
     "  qzpack inspect SETUP_EXE\n"
     "  qzpack init DIR\n"
     "  qzpack --help\n"
@@ -37,6 +40,14 @@ constexpr std::string_view kUsage =
     "         as <InstallDir>\\Uninstall.exe (one more [Files] line, removed at\n"
     "         uninstall), unless the project installs its own there; without\n"
     "         --uninstaller, Uninstall.exe beside the qzpack program is used.\n"
+    "         --strict makes every warning an error (no output is written).\n"
+    "         A file of the project that lies outside the project folder (a\n"
+    "         \"..\" or a link that leads out) is refused unless --allow-outside.\n"
+    "check    reads the project as build does and reports every line that the\n"
+    "         setup program will read otherwise than written, as\n"
+    "         setup.ini:LINE: [Section] key: what happens, and the fix.\n"
+    "         Exit status 0; 1 when the project cannot be built, or with\n"
+    "         --strict when there is any warning.\n"
     "inspect  lists a setup program's package and checks that it is consistent\n"
     "         (exit status 0) or not (exit status 1).\n"
     "init     writes a commented starter project into DIR (new or empty):\n"
@@ -58,6 +69,32 @@ fs::path DefaultStub() {
 // Found beside qzpack as the stub is.
 fs::path DefaultUninstaller() { return DefaultStub().parent_path() / "Uninstall.exe"; }
 
+bool ReadCheckOption(const std::string& arg, qzpack::CheckOptions& options) {
+  if (arg == "--strict") return options.strict = true;
+  if (arg == "--allow-outside") return options.allowOutside = true;
+  return false;
+}
+
+// Reports what the setup program will read otherwise than written; the
+// project is read as build reads it, and nothing is written.
+int Check(const std::vector<std::string>& args) {
+  qzpack::CheckOptions options;
+  std::vector<std::string> projects;
+  for (const std::string& arg : args) {
+    if (ReadCheckOption(arg, options)) continue;
+    if (!arg.empty() && arg[0] == '-') return UsageError("unknown option " + arg);
+    projects.push_back(arg);
+  }
+  if (projects.size() != 1) return UsageError("check needs exactly one project folder");
+  const bool strict = options.strict;
+  options.strict = false;  // report every warning, then decide
+  const qzpack::Project project = qzpack::ReadProject(projects[0], options);
+  for (const std::string& warning : project.warnings) std::cout << warning << "\n";
+  std::cout << projects[0] << ": " << project.warnings.size() << " warning(s)"
+            << (strict && !project.warnings.empty() ? ", errors with --strict" : "") << "\n";
+  return strict && !project.warnings.empty() ? 1 : 0;
+}
+
 int Build(const std::vector<std::string>& args) {
   qzpack::BuildOptions options;
   bool haveProject = false, haveOutput = false, haveStub = false, haveUninstaller = false;
@@ -67,6 +104,7 @@ int Build(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return UsageError(arg + " needs a file name");
       (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = args[++i];
       (arg == "-o" ? haveOutput : arg == "--stub" ? haveStub : haveUninstaller) = true;
+    } else if (ReadCheckOption(arg, options.check)) {
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option " + arg);
     } else if (!haveProject) {
@@ -100,6 +138,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (args[0] == "build") return Build({args.begin() + 1, args.end()});
+    if (args[0] == "check") return Check({args.begin() + 1, args.end()});
     if (args[0] == "inspect") {
       if (args.size() != 2) return UsageError("inspect needs exactly one setup program");
       return qzpack::InspectPackage(args[1], std::cout, std::cerr);

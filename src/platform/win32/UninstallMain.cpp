@@ -4,6 +4,7 @@
 
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Log.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Registration.h"
@@ -45,7 +46,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qz::Win32ProcessQueries processes;
   qz::Win32Security security;
   qz::Win32Registration registration;
+  qz::Win32Log log;
   qz::UninstallServices services{files,    process, dialogs,   pump,     shell,       profile,
-                                 registry, system,  processes, security, registration};
+                                 registry, system,  processes, security, registration, log};
   return qz::RunUninstaller(services);
 }

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32CabinetLibrary.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Internet.h"
+#include "platform/win32/Win32Log.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Registration.h"
@@ -34,13 +35,14 @@ struct Win32Platform {
   Win32VersionResources versions;
   Win32ShellLinks links;
   Win32Registration registration;
+  Win32Log log;
 
   Win32Platform() { pump.Attach(windows); }
 
   Platform Services() {
     return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
                     profile, registry, system, processes, security, internet, versions,
-                    links,   registration};
+                    links,   registration, log};
   }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32System.h"
 
+#include "package/NumberText.h"
 #include "platform/win32/WinApi.h"
 #include <shellapi.h>
 #include <cstdlib>
@@ -24,6 +25,20 @@ std::vector<std::string> Win32Process::Arguments() {
   for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
   return arguments;
 }
+
+std::string Win32Process::LastErrorText() {
+  const DWORD code = GetLastError();
+  char text[512];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                sizeof text, nullptr);
+  while (length > 0 && static_cast<unsigned char>(text[length - 1]) <= ' ') --length;
+  std::string result(text, length);
+  result += " (error ";
+  result += DecimalText(static_cast<std::int32_t>(code));
+  return result + ")";
+}
+
+std::string Win32Process::CommandLine() { return GetCommandLineA(); }
 
 std::string Win32Process::TempFolder() {
   char buffer[MAX_PATH + 1];

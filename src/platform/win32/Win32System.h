@@ -10,6 +10,7 @@ class Win32Process : public IProcess {
  public:
   std::string ProgramPath() override;
   std::vector<std::string> Arguments() override;
+  std::string CommandLine() override;
   std::string TempFolder() override;
   std::uint32_t ClockSeed() override;
   [[noreturn]] void Terminate(int exitCode) override;
@@ -17,6 +18,7 @@ class Win32Process : public IProcess {
   std::optional<std::uint32_t> StartAndWaitForExitCode(const std::string& commandLine,
                                                        const std::string& workingFolder, int show) override;
   bool Start(const std::string& commandLine, const std::string& workingFolder, int show) override;
+  std::string LastErrorText() override;
   std::uint32_t ProcessId() override;
   bool WaitForExit(std::uint32_t processId, unsigned timeoutMs) override;
 };

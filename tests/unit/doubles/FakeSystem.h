@@ -23,6 +23,14 @@ class FakeProcess : public IProcess {
  public:
   std::string ProgramPath() override { return programPath; }
   std::vector<std::string> Arguments() override { return arguments; }
+  // `commandLine` when set; else the arguments after a program name,
+  // unquoted, as a user types them.
+  std::string CommandLine() override {
+    if (!commandLine.empty()) return commandLine;
+    std::string line = "setup.exe";
+    for (const std::string& argument : arguments) line += " " + argument;
+    return line;
+  }
   std::string TempFolder() override { return tempFolder; }
   std::uint32_t ClockSeed() override { return seed; }
   [[noreturn]] void Terminate(int exitCode) override { throw ProcessTerminated{exitCode}; }
@@ -40,6 +48,8 @@ class FakeProcess : public IProcess {
     started.push_back({commandLine, workingFolder, show, false});
     return onStart ? onStart(commandLine) : startSucceeds;
   }
+  std::string LastErrorText() override { return lastErrorText; }
+  std::string lastErrorText = "The system cannot find the file specified. (error 2)";
   std::uint32_t ProcessId() override { return processId; }
   bool WaitForExit(std::uint32_t id, unsigned timeoutMs) override {
     waitedFor.push_back({id, timeoutMs});
@@ -68,6 +78,7 @@ class FakeProcess : public IProcess {
 
   std::string programPath = "C:\\Media\\setup.exe";
   std::vector<std::string> arguments;
+  std::string commandLine;
   std::string tempFolder = "C:\\Temp";
   std::uint32_t seed = 12345;
 };

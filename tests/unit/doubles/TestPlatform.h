@@ -5,6 +5,7 @@
 #include "doubles/FakeRegistrySystem.h"
 #include "doubles/FakeSysInfo.h"
 #include "doubles/MemoryFileSystem.h"
+#include "doubles/MemoryLog.h"
 #include "doubles/MemoryProfile.h"
 #include "doubles/MemoryWindows.h"
 #include "doubles/FakeShellLinks.h"
@@ -30,6 +31,7 @@ struct TestPlatform {
   FakeVersionResources versions;
   FakeShellLinks links{files};
   FakeRegistration registration{files};
+  MemoryLog log;
 
   TestPlatform() {
     // A pump handles what the program posted to its window.
@@ -42,7 +44,7 @@ struct TestPlatform {
   Platform Services() {
     return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
                     profile, registry, system, processes, security, internet, versions,
-                    links,   registration};
+                    links,   registration, log};
   }
 };
 
