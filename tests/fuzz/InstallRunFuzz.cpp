@@ -105,9 +105,10 @@ class Harness : public IFormControls, public IMacroState {
   BoundedProfile profile_;
 
  public:
-  Platform services{p.files,   p.process, p.dialogs,  p.pump,     p.cabinets, p.shell,     p.windows,
+  // The doubles' services with the bounded profile in place of theirs.
+  Platform services{p.files,   p.process,  p.dialogs, p.pump,      p.cabinets, p.shell,    p.windows,
                     profile_,  p.registry, p.system,  p.processes, p.security, p.internet, p.versions,
-                    p.links,   p.registration};
+                    p.links,   p.registration, p.log};
   SetupConfig config{profile_, JoinPath({kWork, "setup.ini"})};
   IniFile language{profile_, JoinPath({kWork, "English.lng"})};
   TextMacros macros{services, *this};
