@@ -41,7 +41,7 @@ export E2E_OUT=$REPO/build/e2e
 missing=0
 for f in "$QZ_PACK" "$QZ_STUB" "$QZ_UNINSTALLER" "$QZ_DRIVER_DIR/qzdriver.exe" "$QZ_DRIVER_DIR/qzdummy.exe" \
          "$QZ_DRIVER_DIR/qzplanted.dll"; do
-  [ -f "$f" ] || { echo "e2e: missing $f (build with scripts/build)" >&2; missing=1; }
+  [ -f "$f" ] || { echo "e2e: missing $f (build with scripts/build --all)" >&2; missing=1; }
 done
 [ "$missing" -eq 0 ] || { echo "0 passed, 1 failed"; exit 1; }
 

@@ -2,7 +2,12 @@
 // byte by byte and with libgcab.
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "PackTestSupport.h"
@@ -301,6 +306,180 @@ TEST(QzpackBuild, RefusesALongStubWhoseBytesAtTheFirstGuessReadAsANumber) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find("253440"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_empty(dir / "out")) << "nothing is left behind";
+  }
+}
+
+// Sets an environment variable for the scope (unsets it for nullptr); the
+// qzpack started by RunQzpack inherits it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value) {
+      setenv(name_.c_str(), value, 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+void SetModificationTime(const fs::path& path, std::int64_t secondsSince1970) {
+  const utimbuf times{static_cast<time_t>(secondsSince1970), static_cast<time_t>(secondsSince1970)};
+  ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
+}
+
+std::uint32_t Little(const std::string& bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int i = width; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+// "name YYYY-MM-DD hh:mm:ss" for every member of every cabinet of a package
+// whose stub is at most 253440 bytes, read from the cabinets' file records.
+std::vector<std::string> MemberDates(const std::string& package) {
+  std::vector<std::string> dates;
+  for (std::size_t cabinet = kFirstGuess + 10; cabinet + 10 < package.size();
+       cabinet += Little(package, cabinet + 8, 4)) {
+    if (package.compare(cabinet, 4, "MSCF") != 0) {
+      ADD_FAILURE() << "no cabinet at " << cabinet;
+      break;
+    }
+    std::size_t record = cabinet + Little(package, cabinet + 16, 4);
+    for (std::uint32_t n = Little(package, cabinet + 28, 2); n > 0; --n) {
+      const std::uint32_t date = Little(package, record + 10, 2), time = Little(package, record + 12, 2);
+      const std::size_t nameEnd = package.find('\0', record + 16);
+      char text[32];
+      std::snprintf(text, sizeof text, " %04u-%02u-%02u %02u:%02u:%02u", 1980 + (date >> 9), (date >> 5) & 15,
+                    date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2);
+      dates.push_back(package.substr(record + 16, nameEnd - record - 16) + text);
+      record = nameEnd + 1;
+    }
+  }
+  return dates;
+}
+
+// A project with a payload file, a licence text, the uninstaller and the
+// default language file and bitmaps (which qzpack makes from bytes), every
+// file given the modification time `fileTime`.
+void WriteDatedProject(const fs::path& dir, std::int64_t fileTime) {
+  WriteFile(dir / "project" / "setup.ini",
+            "[Setup]\r\nAppName=Dated\r\nDisableUpdate=0\r\nUninstall=1\r\n[Files]\r\n"
+            "0=<InstallDir>\\app.exe?bin\\app.exe?Overwrite?Yes\r\n");
+  WriteFile(dir / "project" / "bin" / "app.exe", kApp);
+  WriteFile(dir / "project" / "L(Default).rtf", "{\\rtf licence}");
+  WriteFile(dir / "stub.exe", Stub(4096));
+  WriteFile(dir / "Uninstall.exe", "MZ uninstaller");
+  for (const fs::path& file : {dir / "project" / "setup.ini", dir / "project" / "bin" / "app.exe",
+                               dir / "project" / "L(Default).rtf", dir / "Uninstall.exe"}) {
+    SetModificationTime(file, fileTime);
+  }
+}
+
+RunResult BuildDated(const fs::path& dir, const fs::path& output) {
+  return RunQzpack({"build", (dir / "project").string(), "-o", output.string(), "--stub", (dir / "stub.exe").string(),
+                    "--uninstaller", (dir / "Uninstall.exe").string()});
+}
+
+constexpr std::int64_t k2001 = 981173106;  // 2001-02-03 04:05:06 UTC
+
+TEST(QzpackBuild, DatesEveryCabinetMemberFromSourceDateEpochElseFromTheFiles) {
+  struct Case {
+    const char* what;
+    const char* sourceDateEpoch;
+    const char* timeZone;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"SOURCE_DATE_EPOCH, as UTC, whatever the files' times and the zone", "1700000000", "Asia/Tokyo",
+       "2023-11-14 22:13:20"},
+      {"an empty SOURCE_DATE_EPOCH counts as not set", "", "UTC", "2001-02-03 04:05:06"},
+      {"the files' own times, for what qzpack makes the setup.ini's", nullptr, "UTC", "2001-02-03 04:05:06"},
+      {"the files' times as UTC in any zone", nullptr, "Asia/Tokyo", "2001-02-03 04:05:06"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedEnv epoch("SOURCE_DATE_EPOCH", c.sourceDateEpoch);
+    const ScopedEnv zone("TZ", c.timeZone);
+    TempDir dir;
+    WriteDatedProject(dir.path(), k2001);
+    const RunResult run = BuildDated(dir.path(), dir / "setup.exe");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> dates = MemberDates(ReadFile(dir / "setup.exe"));
+    std::vector<std::string> expected;
+    for (const char* name : {"setup.ini", "English.lng", "L(Default).rtf", "qzwizard.bmp", "qzheader.bmp",
+                             "app.exe", "Uninstall.exe"}) {
+      expected.push_back(std::string(name) + " " + c.expected);
+    }
+    std::vector<std::string> sorted = dates, sortedExpected = expected;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sorted, sortedExpected);
+  }
+}
+
+TEST(QzpackBuild, TwoBuildsWithSourceDateEpochGiveTheSameBytes) {
+  const ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
+  TempDir dir;
+  // The same project in two folders of different depth, its files written
+  // in another order and with other times, built into other folders in
+  // other time zones.
+  const fs::path first = dir / "first", second = dir / "second" / "checkout" / "again";
+  WriteDatedProject(first, k2001);
+  WriteFile(second / "project" / "L(Default).rtf", "{\\rtf licence}");
+  WriteDatedProject(second, k2001 + 86400 * 400 + 3);
+  fs::create_directories(dir / "out-1");
+  fs::create_directories(dir / "elsewhere");
+  RunResult run;
+  {
+    const ScopedEnv zone("TZ", "UTC");
+    run = BuildDated(first, dir / "out-1" / "setup.exe");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  {
+    const ScopedEnv zone("TZ", "America/New_York");
+    run = BuildDated(second, dir / "elsewhere" / "renamed.exe");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  }
+  const std::string one = ReadFile(dir / "out-1" / "setup.exe"), two = ReadFile(dir / "elsewhere" / "renamed.exe");
+  ASSERT_EQ(one.size(), two.size());
+  const auto differ = std::mismatch(one.begin(), one.end(), two.begin());
+  EXPECT_TRUE(differ.first == one.end()) << "the builds differ first at byte " << (differ.first - one.begin());
+}
+
+TEST(QzpackBuild, RefusesASourceDateEpochThatIsNoDateOfACabinet) {
+  struct Case {
+    const char* value;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"yesterday", "is not a number of seconds since 1970-01-01 UTC"},
+      {"-1", "is not a number of seconds since 1970-01-01 UTC"},
+      {"1.7e9", "is not a number of seconds since 1970-01-01 UTC"},
+      {" 1700000000", "is not a number of seconds since 1970-01-01 UTC"},
+      {"315532799", "lies outside 1980-2107"},
+      {"4354819200", "lies outside 1980-2107"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const ScopedEnv epoch("SOURCE_DATE_EPOCH", c.value);
+    TempDir dir;
+    WriteDatedProject(dir.path(), k2001);
+    fs::create_directories(dir / "out");
+    const RunResult run = BuildDated(dir.path(), dir / "out" / "setup.exe");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("SOURCE_DATE_EPOCH=\"" + std::string(c.value) + "\" " + c.message), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::is_empty(dir / "out")) << "nothing is written";
   }
 }
 

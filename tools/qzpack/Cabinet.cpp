@@ -33,6 +33,13 @@ class GErrorHolder {
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
+void SetDate(GCabFile* file, std::int64_t secondsSince1970) {
+  GDateTime* date = g_date_time_new_from_unix_utc(secondsSince1970);
+  if (date == nullptr) throw PackError("the date " + std::to_string(secondsSince1970) + " is out of range");
+  gcab_file_set_date_time(file, date);
+  g_date_time_unref(date);
+}
+
 }  // namespace
 
 void WriteCabinet(const std::vector<CabinetInput>& files, const fs::path& output) {
@@ -44,17 +51,17 @@ void WriteCabinet(const std::vector<CabinetInput>& files, const fs::path& output
       GObjectPtr<GFile> source(g_file_new_for_path(input.path.c_str()));
       file.reset(gcab_file_new_with_file(input.name.c_str(), source.get()));
     } else {
+      if (!input.date) throw PackError("no date for " + input.name + " in a cabinet");
       GBytes* bytes = g_bytes_new(input.bytes.data(), input.bytes.size());
       file.reset(gcab_file_new_with_bytes(input.name.c_str(), bytes));
       g_bytes_unref(bytes);
-      GDateTime* now = g_date_time_new_now_local();
-      gcab_file_set_date_time(file.get(), now);
-      g_date_time_unref(now);
     }
     GErrorHolder error;
     if (!gcab_folder_add_file(folder.get(), file.get(), FALSE, nullptr, error.out())) {
       throw PackError("cannot add " + input.name + " to a cabinet: " + error.message());
     }
+    // Set after adding: adding a file on disk reads its modification time.
+    if (input.date) SetDate(file.get(), *input.date);
   }
   GErrorHolder addError;
   if (!gcab_cabinet_add_folder(cabinet.get(), folder.get(), addError.out())) {

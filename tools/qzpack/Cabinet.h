@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,14 @@ struct CabinetInput {
   std::string name;
   std::filesystem::path path;  // used when not empty
   std::string bytes;
+  // The member's date in seconds since 1970, written as UTC calendar time
+  // (as the library writes a file's own modification time, which a file on
+  // disk keeps without it). Bytes must be given one.
+  std::optional<std::int64_t> date;
 };
 
 // Writes an MSZIP cabinet with the given files to `output`. Throws
-// PackError on failure.
+// PackError on failure (also for bytes without a date).
 void WriteCabinet(const std::vector<CabinetInput>& files, const std::filesystem::path& output);
 
 struct CabinetMember {

@@ -9,8 +9,10 @@
 #include "IniCheck.h"
 #include "IniDocument.h"
 #include "PackError.h"
+#include "PackageDescription.h"
 #include "Project.h"
 #include "ScratchFiles.h"
+#include "Signature.h"
 #include "TextUtil.h"
 #include "package/FieldList.h"
 #include "package/NumberText.h"
@@ -101,6 +103,42 @@ std::vector<CabinetMember> CheckRange(PackageReader& reader, std::int64_t offset
   return CheckCabinet(cabinet, scratch / name);
 }
 
+// The message for a file that holds no package: what the file is, then
+// `why`.
+std::string NotASetupProgram(PackageReader& reader, const std::string& why) {
+  if (reader.length() == 0) return "this is not a setup program: the file is empty";
+  const std::string head = reader.Read(0, std::min<std::int64_t>(reader.length(), kPeHeadBytes)).value_or("");
+  const std::string size = std::to_string(reader.length()) + " bytes";
+  if (head.compare(0, 2, "MZ") != 0)
+    return "this is not a setup program, nor any Windows program (it does not begin with \"MZ\"): " + size + ", " + why;
+  return "this is not a setup program: a Windows program of " + size + ", " + why;
+}
+
+// Where the package ends: the file's end, or, in a signed file, the start
+// of the certificate table (less the zeros that align it) when the PE
+// header names a table that ends the file.
+std::int64_t PackageEnd(PackageReader& reader, Inspection& inspection) {
+  const std::int64_t length = reader.length();
+  const auto head = reader.Read(0, std::min<std::int64_t>(length, kPeHeadBytes));
+  const std::optional<CertificateTable> table = head ? CertificateTableOf(*head) : std::nullopt;
+  if (!table) return length;
+  const std::string where = std::to_string(table->size) + " bytes at " + std::to_string(table->offset);
+  if (table->offset + table->size != length) {
+    // A stub signed before the package was appended: its signature does not
+    // cover the package, but the setup program does not look at it.
+    inspection.err << "qzpack: warning: " << inspection.path.string() << ": the PE header names a certificate table of "
+                   << where << ", which does not end the file (" << length
+                   << " bytes): a signature made before the package was appended does not cover it\n";
+    return length;
+  }
+  const std::int64_t before = std::min<std::int64_t>(table->offset, 7);
+  const std::int64_t padding = AlignmentPadding(reader.Read(table->offset - before, before).value_or(""));
+  inspection.out << "signed: a certificate table of " << where << " ends the file";
+  if (padding > 0) inspection.out << " (after " << padding << " bytes of padding)";
+  inspection.out << "; the package before it is checked, the signature itself is not\n";
+  return table->offset - padding;
+}
+
 }  // namespace
 
 int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err) {
@@ -110,25 +148,36 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     const std::int64_t length = reader.length();
     out << "package: " << package.string() << " (" << length << " bytes)\n";
     if (length < pf::kFirstGuessOffset + pf::kFieldWidth) {
-      throw PackError("the file is shorter than " + std::to_string(pf::kFirstGuessOffset + pf::kFieldWidth) +
-                      " bytes: the setup program fails reading its size field at " +
-                      std::to_string(pf::kFirstGuessOffset));
+      throw PackError(NotASetupProgram(reader, "too short to carry a package, which starts at offset " +
+                                                   std::to_string(pf::kFirstGuessOffset) + " or later"));
     }
+
+    // A signature appended by a signing tool: the package ends before it.
+    const std::int64_t end = PackageEnd(reader, inspection);
 
     // Where the size field stands: the setup program's own lookup.
     std::int64_t stubSize = 0;
     std::optional<std::int32_t> supportSize = reader.ReadNumber(pf::kFirstGuessOffset);
-    const std::optional<std::int32_t> trailer = reader.ReadNumber(length - pf::kFieldWidth);
+    const std::optional<std::int32_t> trailer = reader.ReadNumber(end - pf::kFieldWidth);
     if (supportSize) {
       stubSize = pf::kFirstGuessOffset;
       out << "size field: at " << stubSize << " (first guess)\n";
     } else {
-      if (!trailer) throw PackError("no size field at " + std::to_string(pf::kFirstGuessOffset) +
-                                    " and the trailer is not a number");
+      if (end != length) {
+        throw PackError("the file is signed, but no size field stands at " + std::to_string(pf::kFirstGuessOffset) +
+                        ": the setup program then reads the trailer at the end of the file, where the certificate "
+                        "table lies, and stops as corrupted");
+      }
+      if (!trailer) {
+        throw PackError(NotASetupProgram(reader, "with no package appended: no size field at offset " +
+                                                     std::to_string(pf::kFirstGuessOffset) +
+                                                     ", no trailer in the last ten bytes"));
+      }
       stubSize = *trailer;
       supportSize = reader.ReadNumber(stubSize);
       if (!supportSize) {
-        throw PackError("the trailer points to offset " + std::to_string(stubSize) + ", where no size field stands");
+        throw PackError("no package found: the trailer points to offset " + std::to_string(stubSize) +
+                        ", where no size field stands");
       }
       out << "size field: at " << stubSize << " (via the trailer)\n";
     }
@@ -140,9 +189,9 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
                          std::to_string(stubSize));
     }
     const std::int64_t supportOffset = stubSize + pf::kFieldWidth;
-    if (*supportSize < 0 || supportOffset + *supportSize > length - pf::kFieldWidth) {
-      throw PackError("the support cabinet (" + std::to_string(*supportSize) + " bytes at " +
-                      std::to_string(supportOffset) + ") does not fit in the file");
+    if (*supportSize < 0 || supportOffset + *supportSize > end - pf::kFieldWidth) {
+      throw PackError("the package is cut short or damaged: the support cabinet (" + std::to_string(*supportSize) +
+                      " bytes at " + std::to_string(supportOffset) + ") runs past the end of the package");
     }
 
     ScratchFolder scratch;
@@ -154,17 +203,18 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
       throw PackError(std::string("support cabinet: ") + e.what());
     }
     std::optional<fs::path> setupIni;
-    bool language = false, wizard = false, header = false;
+    int languages = 0;
+    bool wizard = false, header = false;
     for (const CabinetMember& member : support) {
       out << "  " << member.name << " (" << member.size << " bytes)\n";
       if (member.name == pf::kSetupIni) setupIni = member.extracted;
       const bool isLanguage = member.name.size() > 4 && EndsWithNoCase(member.name, ".lng");
       if (isLanguage) inspection.Findings(member.name, ReadWholeFile(member.extracted, "language file"), {});
-      language = language || isLanguage;
+      languages += isLanguage ? 1 : 0;
       wizard = wizard || EqualsNoCase(member.name, pf::kWizardBitmap);
       header = header || EqualsNoCase(member.name, pf::kHeaderBitmap);
     }
-    if (!language) inspection.Problem("the support cabinet holds no language file (.lng)");
+    if (languages == 0) inspection.Problem("the support cabinet holds no language file (.lng)");
     if (!wizard) inspection.Problem(std::string("the support cabinet holds no ") + pf::kWizardBitmap);
     if (!header) inspection.Problem(std::string("the support cabinet holds no ") + pf::kHeaderBitmap);
     if (!setupIni) throw PackError(std::string("the support cabinet holds no ") + pf::kSetupIni);
@@ -178,6 +228,7 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     for (const IniFinding& finding : CheckSetupIni(ini, filesCount)) inspection.Report(pf::kSetupIni, finding);
     out << "FilesCount: " << filesCount << "\n";
     out << "FilesSize: " << ini.Get("Setup", "FilesSize").value_or("(not set)") << "\n";
+    DescribePackage(ini, languages, out);
 
     std::int64_t cursor = supportOffset + *supportSize;
     bool cursorValid = true;
@@ -196,9 +247,10 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
         break;
       }
       out << "file " << key << ": " << fields[0] << "\n    cabinet " << *size << " bytes at " << cursor;
-      if (cursor + *size > length - pf::kFieldWidth) {
+      if (cursor + *size > end - pf::kFieldWidth) {
         out << "\n";
-        inspection.Problem("the cabinet of [Files] " + std::to_string(key) + " runs past the end of the package");
+        inspection.Problem("the package is cut short or damaged: the cabinet of [Files] " + std::to_string(key) +
+                           " runs past the end of the package");
         cursorValid = false;
         break;
       }
@@ -225,9 +277,10 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
     }
     if (cursorValid) {
       out << "trailer: at " << cursor << "\n";
-      if (cursor + pf::kFieldWidth != length) {
+      if (cursor + pf::kFieldWidth != end) {
         inspection.Problem("stub, size field, cabinets and trailer make " + std::to_string(cursor + pf::kFieldWidth) +
-                           " bytes, but the file has " + std::to_string(length));
+                           " bytes, but the file has " + std::to_string(end) +
+                           (end != length ? " before its certificate table" : ""));
       }
     }
   } catch (const PackError& e) {

@@ -58,6 +58,14 @@ std::string PackedSetupIni(Project& project, const std::vector<std::int64_t>& ca
 
 std::int64_t FileSize(const fs::path& path) { return static_cast<std::int64_t>(fs::file_size(path)); }
 
+// A member read from a file keeps the file's time unless SOURCE_DATE_EPOCH
+// is set; one made of bytes (the packed setup.ini, a default asset) takes
+// the time of the author's setup.ini, as if it had been written with it.
+std::optional<std::int64_t> FileDate(const SourceDate& dates) { return dates.epoch; }
+std::int64_t MadeDate(const SourceDate& dates, const Project& project) {
+  return dates.epoch.value_or(ModificationTime(project.setupIniPath));
+}
+
 }  // namespace
 
 void CheckFirstGuess(const std::string& stub, const std::string& sizeField) {
@@ -97,7 +105,7 @@ BuildResult BuildPackage(const BuildOptions& options) {
   std::vector<std::int64_t> cabinetSizes;
   for (const PayloadLine& line : project.payload) {
     const fs::path cabinet = scratch.path() / ("payload-" + std::to_string(line.key) + ".cab");
-    WriteCabinet({{line.cabinetName, line.source, {}}}, cabinet);
+    WriteCabinet({{line.cabinetName, line.source, {}, FileDate(options.dates)}}, cabinet);
     cabinetSizes.push_back(FileSize(cabinet));
     total += cabinetSizes.back();
     CheckLimit(total, "the source file " + Quoted(line.source));
@@ -105,8 +113,12 @@ BuildResult BuildPackage(const BuildOptions& options) {
   }
 
   std::vector<CabinetInput> support;
-  support.push_back({pf::kSetupIni, {}, PackedSetupIni(project, cabinetSizes)});
-  for (const SupportFile& file : project.supportFiles) support.push_back({file.name, file.path, file.bytes});
+  const std::int64_t made = MadeDate(options.dates, project);
+  support.push_back({pf::kSetupIni, {}, PackedSetupIni(project, cabinetSizes), made});
+  for (const SupportFile& file : project.supportFiles) {
+    const std::optional<std::int64_t> date = file.path.empty() ? made : FileDate(options.dates);
+    support.push_back({file.name, file.path, file.bytes, date});
+  }
   const fs::path supportCabinet = scratch.path() / pf::kSupportCabinet;
   WriteCabinet(support, supportCabinet);
   const std::int64_t supportSize = FileSize(supportCabinet);

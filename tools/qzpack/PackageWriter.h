@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProjectCheck.h"
+#include "SourceDate.h"
 
 namespace qzpack {
 
@@ -14,6 +15,7 @@ struct BuildOptions {
   std::filesystem::path stub;
   std::filesystem::path uninstaller;  // added when [Setup] Uninstall=1 (Uninstaller.h)
   CheckOptions check;
+  SourceDate dates;                   // the cabinet members' dates
 };
 
 struct BuildResult {

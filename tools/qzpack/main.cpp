@@ -1,6 +1,7 @@
 // qzpack: builds a setup program from a project folder, or inspects one.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "PackError.h"
 #include "PackageWriter.h"
 #include "Project.h"
+#include "Signature.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +22,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE] [--uninstaller UNINSTALL_EXE]\n"
-    "               [--strict] [--allow-outside]\n"
+    "               [--strict] [--allow-outside] [--sign COMMAND]\n"
     "  qzpack check PROJECT_DIR [--strict] [--allow-outside]\n"
     "  qzpack inspect SETUP_EXE\n"
     "  qzpack init DIR\n"
@@ -43,13 +45,21 @@ constexpr std::string_view kUsage =
     "         --strict makes every warning an error (no output is written).\n"
     "         A file of the project that lies outside the project folder (a\n"
     "         \"..\" or a link that leads out) is refused unless --allow-outside.\n"
+    "         --sign runs COMMAND with /bin/sh on the finished setup program,\n"
+    "         each {} in it replaced by the file's name (appended when there\n"
+    "         is no {}); the file must then carry a signature and still be\n"
+    "         consistent. With SOURCE_DATE_EPOCH set, every date in the package\n"
+    "         is that moment, and two builds of a project give the same bytes.\n"
     "check    reads the project as build does and reports every line that the\n"
     "         setup program will read otherwise than written, as\n"
     "         setup.ini:LINE: [Section] key: what happens, and the fix.\n"
     "         Exit status 0; 1 when the project cannot be built, or with\n"
     "         --strict when there is any warning.\n"
-    "inspect  lists a setup program's package and checks that it is consistent\n"
-    "         (exit status 0) or not (exit status 1).\n"
+    "inspect  lists a setup program's package and what the setup program will\n"
+    "         do with it (pages, shortcuts, registry and INI lines, associations,\n"
+    "         environment, registrations, commands, variables), and checks that it\n"
+    "         is consistent (exit status 0) or not (exit status 1). A signed file\n"
+    "         is checked up to its certificate table.\n"
     "init     writes a commented starter project into DIR (new or empty):\n"
     "         every page, an uninstaller, a shortcut, English.lng, a licence and\n"
     "         a readme, one file. It builds as it stands.\n";
@@ -98,12 +108,16 @@ int Check(const std::vector<std::string>& args) {
 int Build(const std::vector<std::string>& args) {
   qzpack::BuildOptions options;
   bool haveProject = false, haveOutput = false, haveStub = false, haveUninstaller = false;
+  std::string signCommand;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-o" || arg == "--stub" || arg == "--uninstaller") {
       if (i + 1 >= args.size()) return UsageError(arg + " needs a file name");
       (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = args[++i];
       (arg == "-o" ? haveOutput : arg == "--stub" ? haveStub : haveUninstaller) = true;
+    } else if (arg == "--sign") {
+      if (i + 1 >= args.size()) return UsageError("--sign needs a command");
+      signCommand = args[++i];
     } else if (ReadCheckOption(arg, options.check)) {
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option " + arg);
@@ -118,12 +132,16 @@ int Build(const std::vector<std::string>& args) {
   if (!haveOutput) return UsageError("build needs -o SETUP_EXE");
   if (!haveStub) options.stub = DefaultStub();
   if (!haveUninstaller) options.uninstaller = DefaultUninstaller();
+  options.dates = qzpack::SourceDate::FromEnvironmentValue(std::getenv("SOURCE_DATE_EPOCH"));
 
   const qzpack::BuildResult result = qzpack::BuildPackage(options);
   for (const std::string& warning : result.warnings) std::cerr << "qzpack: warning: " << warning << "\n";
+  if (!signCommand.empty()) qzpack::SignPackage(signCommand, options.output);
   std::cout << "wrote " << options.output.string() << ": " << result.packageSize << " bytes (stub "
             << result.stubSize << ", support cabinet " << result.supportSize << ", " << result.payloadCabinets
-            << " payload cabinet(s)" << (result.uninstallerAdded ? ", the uninstaller among them" : "") << ")\n";
+            << " payload cabinet(s)" << (result.uninstallerAdded ? ", the uninstaller among them" : "") << ")";
+  if (!signCommand.empty()) std::cout << ", signed: " << fs::file_size(options.output) << " bytes";
+  std::cout << "\n";
   return 0;
 }
 
