@@ -48,6 +48,11 @@ class BoundedProfile : public IProfile {
     Count();
     return inner_.ReadKeys(file, section, bufferSize);
   }
+  std::vector<ProfileEntry> ReadEntries(const std::string& file, const std::string& section, std::size_t valueSize,
+                                        std::size_t listLimit) override {
+    Count();
+    return inner_.ReadEntries(file, section, valueSize, listLimit);
+  }
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override {
     Count();
