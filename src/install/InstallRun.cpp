@@ -122,8 +122,8 @@ class InstallRun {
   }
 
   void EachLine(const char* section, void (*action)(const RunContext&, const std::string&)) {
-    for (const std::string& key : parts_.config.ReadSection(section)) {
-      const std::string line = parts_.config.ReadString(section, key, "");
+    for (const ProfileEntry& entry : parts_.config.ReadSectionEntries(section)) {
+      const std::string& line = entry.value;
       action(run_, line);
       run_.LogLine(section, line);
     }

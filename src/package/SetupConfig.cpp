@@ -1,5 +1,6 @@
 #include "package/SetupConfig.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "package/NumberText.h"
@@ -138,6 +139,27 @@ std::int32_t SetupConfig::Number(SetupKey key) const {
 bool SetupConfig::Flag(SetupKey key) const {
   const KeyDefinition& d = Definition(key);
   return ReadBool(setup_section::kSetup, d.name, d.number != 0);
+}
+
+std::string SetupConfig::ReadString(std::string_view section, int key) const {
+  NumberedSection* found = nullptr;
+  for (NumberedSection& cached : numbered_)
+    if (cached.name == section) found = &cached;
+  if (!found) {
+    found = &numbered_.emplace_back();
+    found->name = std::string(section);
+    // Only a key spelt as a key read asks for it ("7", not "07") answers.
+    for (ProfileEntry& entry : ReadSectionEntries(section)) {
+      const std::optional<std::int32_t> number = ParseInt32(entry.key);
+      if (number && DecimalText(*number) == entry.key) found->lines.emplace_back(*number, std::move(entry.value));
+    }
+    // Equal keys keep their file order, so the first stays in front.
+    std::stable_sort(found->lines.begin(), found->lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const auto at = std::lower_bound(found->lines.begin(), found->lines.end(), key,
+                                   [](const auto& line, int number) { return line.first < number; });
+  return at != found->lines.end() && at->first == key ? at->second : std::string();
 }
 
 }  // namespace qz
