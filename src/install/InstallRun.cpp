@@ -38,7 +38,7 @@ std::string NormalisedFolder(const std::string& text) {
 // The entries of a run's list that the record's list section lacks, in
 // their order.
 void MergeIntoRecord(UninstallRecord& record, const char* section, const std::vector<std::string>& entries) {
-  for (const std::string& entry : entries) record.AppendRecordEntry(section, entry);
+  record.AppendRecordEntries(section, entries);
 }
 
 // The [Files] lines the run reads, in order: of the keys "0" to count-1,

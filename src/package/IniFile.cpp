@@ -56,4 +56,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     throw Error("Unable to write to " + path_);
 }
 
+void IniFile::WriteSection(std::string_view section, const std::vector<ProfileEntry>& entries) {
+  if (!profile_->WriteSection(path_, std::string(section), entries)) throw Error("Unable to write to " + path_);
+}
+
 }  // namespace qz

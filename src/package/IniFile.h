@@ -46,6 +46,9 @@ class IniFile {
   bool ValueExists(std::string_view section, std::string_view key, ISystem& system) const;
   // Throws Error("Unable to write to <path>") when the write fails.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Replaces the section's lines by the entries, in one write. Throws
+  // Error("Unable to write to <path>") when the write fails.
+  void WriteSection(std::string_view section, const std::vector<ProfileEntry>& entries);
 
  private:
   IProfile* profile_;

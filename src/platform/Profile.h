@@ -33,6 +33,11 @@ class IProfile {
                                                 std::size_t valueSize, std::size_t listLimit) = 0;
   virtual bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                            const std::string& value) = 0;
+  // Replaces every line of the section (the first of its name, made at the
+  // file's end when missing) by "key=value" lines, in one write of the
+  // file. The values are written as given.
+  virtual bool WriteSection(const std::string& file, const std::string& section,
+                            const std::vector<ProfileEntry>& entries) = 0;
   // Removes the key's line from the section; the section's header stays,
   // also when no key is left in it.
   virtual bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) = 0;

@@ -58,6 +58,11 @@ class BoundedProfile : public IProfile {
     Count();
     return inner_.WriteString(file, section, key, value);
   }
+  bool WriteSection(const std::string& file, const std::string& section,
+                    const std::vector<ProfileEntry>& entries) override {
+    Count();
+    return inner_.WriteSection(file, section, entries);
+  }
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override {
     Count();
     return inner_.DeleteKey(file, section, key);

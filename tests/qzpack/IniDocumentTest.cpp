@@ -40,6 +40,9 @@ class DocumentFiles : public qz::contract::ProfileFiles, public qz::IProfile {
   bool WriteString(const std::string&, const std::string&, const std::string&, const std::string&) override {
     return false;
   }
+  bool WriteSection(const std::string&, const std::string&, const std::vector<qz::ProfileEntry>&) override {
+    return false;
+  }
   bool DeleteKey(const std::string&, const std::string&, const std::string&) override { return false; }
 
  private:

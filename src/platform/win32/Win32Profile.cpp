@@ -112,6 +112,20 @@ bool Win32Profile::WriteString(const std::string& file, const std::string& secti
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
 }
 
+bool Win32Profile::WriteSection(const std::string& file, const std::string& section,
+                                const std::vector<ProfileEntry>& entries) {
+  // "key=value" lines, a NUL after each and one more at the end.
+  std::string lines;
+  for (const ProfileEntry& entry : entries) {
+    lines += entry.key;
+    lines += '=';
+    lines += entry.value;
+    lines += '\0';
+  }
+  lines += '\0';
+  return WritePrivateProfileSectionA(section.c_str(), lines.data(), file.c_str());
+}
+
 bool Win32Profile::DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str());
 }

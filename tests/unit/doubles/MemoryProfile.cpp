@@ -191,6 +191,39 @@ bool MemoryProfile::WriteString(const std::string& file, const std::string& sect
   return true;
 }
 
+bool MemoryProfile::WriteSection(const std::string& file, const std::string& section,
+                                 const std::vector<ProfileEntry>& entries) {
+  const std::string folder = file.substr(0, file.find_last_of('\\'));
+  if (!files_.DirectoryExists(folder)) return false;
+  const auto attributes = files_.GetAttributes(file);
+  if (attributes && (*attributes & file_attr::kReadOnly)) return false;
+  ++sectionWrites;
+  const std::string wanted(TrimSpaces(section));
+  std::vector<std::string> lines = files_.FileExists(file) ? Lines(files_.Data(file)) : std::vector<std::string>{};
+  // The lines of the first section of that name, up to the next header.
+  std::size_t begin = lines.size(), end = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Parse(lines[i]).kind != Line::Header) continue;
+    if (begin != lines.size()) {
+      end = i;
+      break;
+    }
+    if (SameNoCase(Parse(lines[i]).name, wanted)) begin = i + 1;
+  }
+  if (begin == lines.size()) {
+    lines.push_back("[" + wanted + "]");
+    begin = end = lines.size();
+  }
+  std::vector<std::string> written;
+  for (const ProfileEntry& entry : entries) written.push_back(entry.key + "=" + entry.value);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(begin), lines.begin() + static_cast<std::ptrdiff_t>(end));
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(begin), written.begin(), written.end());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  files_.AddFile(file, text, attributes.value_or(file_attr::kArchive));
+  return true;
+}
+
 bool MemoryProfile::DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
   if (!files_.FileExists(file)) return true;  // nothing to remove, and no file is made
   const std::uint32_t attributes = files_.GetAttributes(file).value_or(file_attr::kArchive);
