@@ -180,6 +180,25 @@ inline void ProfileWritesAsWindows(IProfile& profile, ProfileFiles& files, const
   EXPECT_FALSE(profile.WriteString(folder + "\\no-such-folder\\record.ini", "S", "K", "V"));
 }
 
+// Writing a section whole, as the install run adds its files and folders
+// to the record: its lines are replaced, the other sections stay, and a
+// missing section is made.
+inline void SectionsWrittenWhole(IProfile& profile, ProfileFiles& files, const std::string& folder) {
+  const std::string path = folder + "\\sections.ini";
+  files.Put(path, "[A]\r\nX=1\r\n[S]\r\nK=V\r\nL=W\r\n[T]\r\nM=Y\r\n");
+  EXPECT_TRUE(profile.WriteSection(path, "s", {{"0", "a"}, {"1", "\" b \""}, {"2", "C:\\x y\\z.txt"}}));
+  EXPECT_EQ(profile.ReadKeys(path, "S", 16384), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(profile.ReadString(path, "S", "1", 2048), " b ");
+  EXPECT_EQ(profile.ReadString(path, "S", "2", 2048), "C:\\x y\\z.txt");
+  EXPECT_EQ(profile.ReadString(path, "S", "K", 2048), std::nullopt) << "the old lines are gone";
+  EXPECT_EQ(profile.ReadString(path, "A", "X", 2048), "1");
+  EXPECT_EQ(profile.ReadString(path, "T", "M", 2048), "Y");
+  EXPECT_TRUE(profile.WriteSection(path, "New", {{"0", "n"}}));
+  EXPECT_EQ(profile.ReadString(path, "New", "0", 2048), "n");
+  EXPECT_EQ(profile.ReadString(path, "T", "M", 2048), "Y");
+  EXPECT_FALSE(profile.WriteSection(folder + "\\no-such-folder\\sections.ini", "S", {{"0", "a"}}));
+}
+
 // Deleting a key as the uninstaller undoes an INI value: the key's line
 // goes, other keys and the section's header stay (also when it is empty).
 inline void ProfileDeletesAsWindows(IProfile& profile, ProfileFiles& files, const std::string& folder) {

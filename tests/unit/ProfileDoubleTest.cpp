@@ -36,6 +36,14 @@ TEST(ProfileDouble, ReadsASectionWholeAsKeyByKey) {
   contract::SectionEntriesReadAsEachKey(profile, access, "C:\\Profiles", contract::Side::Windows);
 }
 
+TEST(ProfileDouble, WritesASectionWhole) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::SectionsWrittenWhole(profile, access, "C:\\Profiles");
+}
+
 TEST(ProfileDouble, WritesAsWindows) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Profiles");

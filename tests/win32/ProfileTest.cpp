@@ -34,6 +34,12 @@ TEST_F(Win32ProfileContract, WritesAsWindows) {
   qz::contract::ProfileWritesAsWindows(profile, files, Root());
 }
 
+TEST_F(Win32ProfileContract, WritesASectionWhole) {
+  qz::Win32Profile profile;
+  RealProfileFiles files;
+  qz::contract::SectionsWrittenWhole(profile, files, Root());
+}
+
 TEST_F(Win32ProfileContract, DeletesAsWindows) {
   qz::Win32Profile profile;
   RealProfileFiles files;
