@@ -1,6 +1,5 @@
 #include "package/SetupConfig.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "package/NumberText.h"
@@ -151,15 +150,26 @@ std::string SetupConfig::ReadString(std::string_view section, int key) const {
     // Only a key spelt as a key read asks for it ("7", not "07") answers.
     for (ProfileEntry& entry : ReadSectionEntries(section)) {
       const std::optional<std::int32_t> number = ParseInt32(entry.key);
-      if (number && DecimalText(*number) == entry.key) found->lines.emplace_back(*number, std::move(entry.value));
+      if (!number || DecimalText(*number) != entry.key) continue;
+      found->ascending = found->ascending && (found->lines.empty() || found->lines.back().first < *number);
+      found->lines.emplace_back(*number, std::move(entry.value));
     }
-    // Equal keys keep their file order, so the first stays in front.
-    std::stable_sort(found->lines.begin(), found->lines.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  const auto at = std::lower_bound(found->lines.begin(), found->lines.end(), key,
-                                   [](const auto& line, int number) { return line.first < number; });
-  return at != found->lines.end() && at->first == key ? at->second : std::string();
+  const auto& lines = found->lines;
+  if (found->ascending) {
+    // Numbered in order, as authors write them: a binary search.
+    std::size_t low = 0, high = lines.size();
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (lines[middle].first < key) low = middle + 1;
+      else high = middle;
+    }
+    return low < lines.size() && lines[low].first == key ? lines[low].second : std::string();
+  }
+  // Out of order or repeated: the first line of the number in file order.
+  for (const auto& line : lines)
+    if (line.first == key) return line.second;
+  return std::string();
 }
 
 }  // namespace qz

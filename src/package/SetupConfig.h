@@ -297,7 +297,8 @@ class SetupConfig : public IniFile {
  private:
   struct NumberedSection {
     std::string name;
-    std::vector<std::pair<std::int32_t, std::string>> lines;  // by number, the first of equal keys
+    std::vector<std::pair<std::int32_t, std::string>> lines;  // in file order
+    bool ascending = true;  // every number above the one before it
   };
   mutable std::vector<NumberedSection> numbered_;
 };

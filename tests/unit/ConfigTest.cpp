@@ -68,6 +68,16 @@ TEST_F(ConfigTest, NumberedLinesReadAsEachKeyFromOneReadOfTheSection) {
         << c.section << " " << c.key << ": as a key read";
     EXPECT_EQ(config.ReadString(c.section, c.key), c.expected) << c.section << " " << c.key;
   }
+  // Numbered in order, with gaps: every number reads as its key does.
+  std::string ordered = "[Files]\r\n";
+  for (int i = 0; i < 600; i += (i % 7 == 3 ? 2 : 1)) ordered += std::to_string(i) + "=line " + std::to_string(i) + "\r\n";
+  p.files.AddFile("C:\\Work\\ordered.ini", ordered);
+  const SetupConfig inOrder(p.profile, "C:\\Work\\ordered.ini");
+  for (int i = -1; i <= 601; ++i)
+    ASSERT_EQ(inOrder.ReadString("Files", i), inOrder.ReadString("Files", std::to_string(i), "")) << i;
+  EXPECT_EQ(inOrder.ReadString("Files", 598), "line 598");
+  EXPECT_EQ(inOrder.ReadString("Files", 599), "") << "a gap";
+
   const int sectionReads = p.profile.sectionReads, reads = p.profile.reads;
   for (int round = 0; round < 3; ++round)
     for (const Case& c : cases) config.ReadString(c.section, c.key);
