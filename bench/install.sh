@@ -47,7 +47,7 @@ package() {
   local t0
   t0=$(now)
   python3 "$ROOT/bench/installproject.py" "$DATA" "$project" "$kind"
-  "$QZPACK" build "$project" -o "$exe" --stub "$STUB" --uninstaller "$UNINSTALLER" >"$BENCH/qzpack-$kind.log"
+  "$QZPACK" build "$project" -o "$exe" --stub "$STUB" --uninstaller "$UNINSTALLER" --allow-outside >"$BENCH/qzpack-$kind.log"
   printf '%s' "$stamp" >"$exe.stamp"
   say "   $(mib "$(stat -c %s "$exe")") MiB in $(elapsed "$t0" "$(now)") s"
 }
