@@ -72,6 +72,112 @@ put("findings", "Text", "precision-beyond-every-integer", "%.9999999999999999999
 put("findings", "Text", "chained-expansion", "<AppName>" * 227 + "\0" + CHAIN_INI)
 put("findings", "Text", "user-variables-feeding-each-other", "x" * 2047 + "\0\0" + "x?xxxxxxxxxx\n" * 8)
 
+# Action lines: setup.ini sections NUL lines, each led by a character that
+# picks its action (0 [Shortcuts], 1 [Registry], 2 [INI], 3 [Extensions],
+# 4 [Environments], 5 [Others], 6 [Commands] at the end of the run, 7 at
+# start-up, 8 [Variables]).
+put("corpus", "ActionLines", "one-of-each", "\0".join([
+    "[Files]\r\n0=<InstallDir>\\a.exe?100?Overwrite?Yes\r\n",
+    "0<ProgramsMenu>\\Demo\\Demo.lnk*?<InstallDir>\\a.exe*?-v*?<InstallDir>*?Demo*?0*?Normal*?Yes",
+    "1HKEY_LOCAL_MACHINE*?Software\\Demo\\\\*?Bytes*?REG_BINARY*?01,02,ff*?Yes*?Yes",
+    "1HKEY_USERS*?.DEFAULT\\Software\\Demo*?Count*?REG_DWORD*?$7F*?Yes*?Yes",
+    "2<InstallDir>\\demo.ini*?Main*?Path*?<InstallDir>*?Yes*?Yes",
+    "3.dmo*?<InstallDir>\\a.exe*?Demo document*?<InstallDir>\\a.exe*?0",
+    "4DEMO_HOME*?<InstallDir>*?Overwrite*?Yes",
+    "4Path*?<InstallDir>*?Append*?Yes",
+    "5Font*?<InstallDir>\\demo.ttf*?No",
+    "5Wallpaper*?<InstallDir>\\demo.bmp*?No",
+    "6<InstallDir>\\a.exe*?/setup*?Before Uninstall*?Normal*?Yes*?All",
+    "7<InstallDir>\\a.exe*?/check*?Before Installation*?Normal*?Yes*?x86",
+    "8Tool*?HKEY_CURRENT_USER*?Software\\Demo*?Tool",
+]))
+put("corpus", "ActionLines", "wow64-call-fails", "\x01\0" + "7C:\\a.exe*?*?Before Installation*?Normal*?Yes*?x64")
+# Binary data with a last digit that has no pair: written as two bytes, the
+# "3" lost, until such data failed the value.
+put("findings", "ActionLines", "binary-data-with-a-lone-last-digit",
+    "\0" + "1HKEY_CURRENT_USER*?Software\\Demo*?Bytes*?REG_BINARY*?01,02,3*?Yes*?Yes")
+put("findings", "ActionLines", "binary-data-with-a-digit-for-a-separator",
+    "\0" + "1HKEY_CURRENT_USER*?Software\\Demo*?Bytes*?REG_BINARY*?0A1B2C*?Yes*?Yes")
+
+# The record merge: earlier record NUL entries, each led by a character that
+# picks its list (0 Files, 1 Folders, 2 RegistryKeys, 3 RegistryValues, 4 INIValues).
+put("corpus", "RecordMerge", "dense", "[General]\r\nAppName=Demo\r\n[Files]\r\n0=C:\\a.txt\r\n1=C:\\b.txt\r\n"
+    "[Folders]\r\n0=C:\\Demo\r\n\0" + "0C:\\c.txt\0" + "0C:\\a.txt\0" + "1C:\\Demo\\sub\0" + "2HKEY_CURRENT_USER*?Software\\Demo")
+# Only key 1: the next entry was numbered by the count of keys and written
+# over C:\keep.txt.
+put("findings", "RecordMerge", "gap-in-a-list", "[Files]\r\n1=C:\\keep.txt\r\n\0" + "0C:\\new.txt")
+# More keys than the first key-list buffer holds: the last ones were not
+# seen, so new entries were written over them.
+put("findings", "RecordMerge", "list-longer-than-the-key-buffer",
+    "[Files]\r\n" + "".join("%d=C:\\f%d\r\n" % (i, i) for i in range(3800)) + "\0" + "0C:\\new.txt\0" + "0C:\\f3799")
+
+# The whole run: setup.ini NUL earlier Uninstall.ini NUL flags ("r": the
+# earlier record is read-only). The package holds a.txt and b.txt, each in a
+# cabinet of its own.
+CAB_A = fake_cabinet([("a.txt", "alpha", 32, 0)])
+CAB_B = fake_cabinet([("b.txt", "bravo", 32, 0)])
+RUN_INI = ("[Setup]\r\nAppName=Demo\r\nAppVersion=1.0\r\nUninstall=1\r\nShowAddRemove=1\r\nFilesCount=2\r\n"
+           "[Files]\r\n0=<InstallDir>\\a.txt?%d?Overwrite?Yes\r\n1=<InstallDir>\\b.txt?%d?Overwrite?Yes\r\n"
+           % (len(CAB_A), len(CAB_B)))
+RUN_ACTIONS = ("[Registry]\r\n0=HKEY_CURRENT_USER*?Software\\Demo*?Path*?REG_SZ*?<InstallDir>*?Yes*?Yes\r\n"
+               "[INI]\r\n0=<InstallDir>\\demo.ini*?Main*?Path*?<InstallDir>*?Yes*?Yes\r\n"
+               "[Environments]\r\n0=DEMO_HOME*?<InstallDir>*?Overwrite*?Yes\r\n")
+EARLIER = "[General]\r\nAppName=Demo\r\n[Files]\r\n0=C:\\Program Files\\Demo\\old.txt\r\n[Folders]\r\n0=C:\\Program Files\\Demo\r\n"
+put("corpus", "InstallRun", "two-files-and-actions", RUN_INI + RUN_ACTIONS)
+put("corpus", "InstallRun", "over-an-earlier-installation", RUN_INI + "\0" + EARLIER)
+put("corpus", "InstallRun", "every-section", RUN_INI + RUN_ACTIONS +
+    "[Shortcuts]\r\n0=<ProgramsMenu>\\Demo\\Demo.lnk*?<InstallDir>\\a.txt*?*?<InstallDir>*?Demo*?0*?Normal*?Yes\r\n"
+    "[Extensions]\r\n0=.dmo*?<InstallDir>\\a.txt*?Demo document*?<InstallDir>\\a.txt*?0\r\n"
+    "[Others]\r\n0=Font*?<InstallDir>\\a.txt*?No\r\n"
+    "[Commands]\r\n0=<InstallDir>\\a.txt*?/setup*?Before Uninstall*?Normal*?Yes*?All\r\n"
+    "1=<InstallDir>\\b.txt*?*?After Installation*?Normal*?No*?x64\r\n" + "\0" + EARLIER)
+# A FilesCount far above the lines there are: the run asked for every number
+# below it and went on for ever.
+put("findings", "InstallRun", "files-count-far-above-the-lines",
+    RUN_INI.replace("FilesCount=2", "FilesCount=2000000000"))
+# The earlier record is read-only: its copy back failed without a word, and
+# the record there missed everything this run installed.
+put("findings", "InstallRun", "read-only-earlier-record", RUN_INI + "\0" + EARLIER + "\0r")
+put("findings", "InstallRun", "earlier-record-with-a-gap",
+    RUN_INI + "\0[Files]\r\n1=C:\\Program Files\\Demo\\keep.txt\r\n")
+
+# Version texts and the detectors: version NUL version NUL registry lines
+# (view|key|value|type|data, view|key|sub-key or view|key; a key or value
+# "a", "b", ... picks one the detectors read).
+put("corpus", "Versions", "dotnet-and-java",
+    "1.2.3.4\x001.2.10.0\x00" + "0|b|a|d|1\n0|c|a|d|1\n1|d|a|d|1\n1|e|a|d|1\n1|e|b|d|1\n0|i|a|d|1\n"
+    "1|s|1.6.0_31\n0|s|1.8\n0|r|9.1\n0|q|f|s|9.11.9600.16384\n0|j|c|s|3.5.8080.0\n0|j|d|s|2\n0|n|e|s|10.0.1600\n")
+put("corpus", "Versions", "versions-only", "9.0.30729\x009.00.21022\x00")
+
+# Start-up meeting an earlier installation: [Setup] lines NUL UninstallString
+# NUL its Uninstall.ini NUL the user's programs menu NUL answers.
+put("corpus", "EarlierInstallation", "keeps-the-group",
+    "PromptUninstall=0\0\0[General]\r\nProgramGroupDir=C:\\Users\\ann\\Start Menu\\Programs\\Old Tools\r\n\0\0")
+put("corpus", "EarlierInstallation", "asks-first", "PromptUninstall=1\0\0\0\0\x01\x00")
+put("corpus", "EarlierInstallation", "all-users-menu",
+    "PromptUninstall=0\r\nAllUsersMenu=1\0\0[General]\r\nProgramGroupDir=C:\\ProgramData\\Start Menu\\Programs\\T\r\n\0\0")
+# A group of ".." steps led the Start-menu group out of the menu.
+put("findings", "EarlierInstallation", "group-out-of-the-menu",
+    "PromptUninstall=0\0\0[General]\r\nProgramGroupDir=C:\\Users\\ann\\Start Menu\\Programs\\..\\..\\..\\..\\Windows\\System32\r\n\0\0")
+# The menu's path compared with A to Z folded only: the same record in
+# capitals no longer lay in a menu named with an accented letter.
+put("findings", "EarlierInstallation", "accented-menu-in-capitals",
+    "PromptUninstall=0\0\0[General]\r\nProgramGroupDir=C:\\Users\\Zo\xeb\\Start Menu\\Programs\\Old Tools\r\n\0"
+    "C:\\Users\\Zo\xeb\\Start Menu\\Programs\0")
+
+# qzpack's project reading: setup.ini NUL file names, one a line NUL the
+# bytes of the language files.
+put("corpus", "Project", "tiny", "[Setup]\r\nAppName=Demo\r\nDisableUpdate=0\r\nFilesCount=1\r\n"
+    "[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n\0a.txt\nGerman.lng\nLicense.rtf\0" + GOOD_LNG)
+# Two sections whose names differ in an accented letter's case are one for
+# the setup program; qzpack took them for two.
+put("findings", "Project", "sections-differing-in-an-accented-capital",
+    "[Setup]\r\nDisableUpdate=0\r\n[S\xe4]\r\na=1\r\n[S\xc4]\r\nb=2\r\n\0\0")
+# Two language files whose names differ in an accented letter's case are
+# one file on Windows.
+put("findings", "Project", "language-files-differing-in-an-accented-capital",
+    "[Setup]\r\nDisableUpdate=0\r\n\0\xe4.lng\n\xc4.lng\0" + GOOD_LNG)
+
 # qzpack inspect: a real package built by qzpack from a tiny project.
 qzpack = os.path.join(HERE, "..", "..", "out", "bin", "qzpack")
 if os.path.exists(qzpack):

@@ -77,7 +77,9 @@ const MemoryProfile::Parsed* MemoryProfile::Read(const std::string& file) {
   if (!files_.FileExists(file)) return nullptr;
   const std::string key = UpperCase1252(file);
   if (parsed_ && parsed_->file == key && parsed_->changes == files_.changes) return &*parsed_;
-  parsed_.emplace();
+  // Assigned rather than emplaced: clang decides whether Parsed can be made
+  // from nothing while MemoryProfile is still incomplete, and says no.
+  parsed_ = Parsed{};
   parsed_->file = key;
   parsed_->changes = files_.changes;
   Section* current = nullptr;

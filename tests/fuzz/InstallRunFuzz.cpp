@@ -1,0 +1,166 @@
+// The install run over the doubles with a fuzzed setup.ini and an earlier
+// installation's record in the installation folder: the payload (two small
+// cabinets), the actions, the record merge and the record's way back. The
+// run completes or makes its fatal stop, in a bounded number of profile
+// calls, leaves no file open, keeps every entry of the earlier record, and
+// a run that reports no error leaves its whole record in the installation
+// folder.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "RecordLists.h"
+#include "app/FormLayout.h"
+#include "doubles/FakeCabinetLibrary.h"
+#include "doubles/PackageBytes.h"
+#include "doubles/TestPlatform.h"
+#include "install/InstallRun.h"
+#include "model/ControlIds.h"
+#include "package/PathText.h"
+
+namespace {
+
+using namespace qz;
+
+constexpr const char* kWork = "C:\\Temp\\QZTMP123";
+constexpr const char* kInstallDir = "C:\\Program Files\\Demo";
+constexpr const char* kEarlierRecord = "C:\\Program Files\\Demo\\Uninstall.ini";
+constexpr const char* kLanguage =
+    "[Install]\r\n2=Installing files...\r\n3=Creating shortcuts...\r\n4=Creating registry entries...\r\n"
+    "5=Modifying INI files...\r\n6=Creating associations...\r\n10=Finishing setup...\r\n"
+    "[Messages]\r\n12=File exists:<#>%s<#>Overwrite?\r\n13=Error creating directory:<#>%s\r\n"
+    "14=Error extracting:<#>%s\r\n15=Error creating registry key:<#>%s\r\n18=Error creating registry value:<#>%s\r\n";
+
+// The profile service that gives up on a run that asks it more often than
+// its input can account for: a run going on for ever over lines that are
+// not there is a finding, not a hang.
+class BoundedProfile : public IProfile {
+ public:
+  BoundedProfile(IProfile& inner, long limit) : inner_(inner), left_(limit) {}
+  std::optional<std::string> ReadString(const std::string& file, const std::string& section, const std::string& key,
+                                        std::size_t bufferSize) override {
+    Count();
+    return inner_.ReadString(file, section, key, bufferSize);
+  }
+  std::vector<std::string> ReadKeys(const std::string& file, const std::string& section,
+                                    std::size_t bufferSize) override {
+    Count();
+    return inner_.ReadKeys(file, section, bufferSize);
+  }
+  bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) override {
+    Count();
+    return inner_.WriteString(file, section, key, value);
+  }
+  bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override {
+    Count();
+    return inner_.DeleteKey(file, section, key);
+  }
+
+ private:
+  void Count() { QZ_FUZZ_CHECK(--left_ >= 0); }
+  IProfile& inner_;
+  long left_;
+};
+
+long Lines(const std::string& text) {
+  long lines = 1;
+  for (const char c : text) lines += c == '\n';
+  return lines;
+}
+
+class Harness : public IFormControls, public IMacroState {
+ public:
+  Harness(const std::string& setupIni, const std::string& earlierRecord)
+      : profile_(p.profile, 64 * (Lines(setupIni) + Lines(earlierRecord)) + 4096) {
+    for (const ControlLayout& layout : WizardFormLayout()) {
+      Control* parent = layout.parentId ? controls_.at(layout.parentId).get() : nullptr;
+      controls_[layout.design.id] =
+          std::make_unique<test::MemoryControl>(layout.design, parent, [](const std::string&) { return true; });
+    }
+    C(kIdEdit1).SetText(kInstallDir);
+    C(kIdComboBox1).SetText("Demo");
+    p.windows.open = true;
+    p.system.folders[0x02] = "C:\\Users\\ann\\Start Menu\\Programs";
+    p.system.folders[0x17] = "C:\\ProgramData\\Start Menu\\Programs";
+    p.files.AddFolder(kWork);
+    p.files.AddFolder("C:\\Media");
+    p.files.AddFolder("C:\\Program Files");
+    p.files.AddFile(JoinPath({kWork, "English.lng"}), kLanguage);
+    p.files.AddFile(JoinPath({kWork, "setup.ini"}), setupIni);
+    // Two payload cabinets, a.txt and b.txt, of the sizes the seeds give.
+    const std::string payload = test::FakeCabinet{"", {test::FakeEntry{"a.txt", "alpha"}}}.Serialize() +
+                                test::FakeCabinet{"", {test::FakeEntry{"b.txt", "bravo"}}}.Serialize();
+    const std::string support = "SUPPORT";
+    p.files.AddFile(p.process.programPath, test::ProgramFileBytes(kImage, support, payload));
+    state.PayloadCursor = static_cast<std::int32_t>(kImage + 10 + support.size());
+  }
+
+  Control& C(int id) override { return *controls_.at(id); }
+
+  test::TestPlatform p;
+
+ private:
+  BoundedProfile profile_;
+
+ public:
+  // The doubles' services with the bounded profile in place of theirs.
+  Platform services{p.files,   p.process,  p.dialogs, p.pump,      p.cabinets, p.shell,    p.windows,
+                    profile_,  p.registry, p.system,  p.processes, p.security, p.internet, p.versions,
+                    p.links,   p.registration, p.log};
+  SetupConfig config{profile_, JoinPath({kWork, "setup.ini"})};
+  IniFile language{profile_, JoinPath({kWork, "English.lng"})};
+  TextMacros macros{services, *this};
+  SetupState state;
+  std::vector<std::string> userVariables;
+  static constexpr std::size_t kImage = 300;
+
+ private:
+  std::string ControlText(int id) override { return controls_.at(id)->Text(); }
+  const SetupConfig* Config() override { return &config; }
+  const IniFile* Language() override { return &language; }
+  const std::vector<std::string>& UserVariables() override { return userVariables; }
+  std::string WorkFolderPath() override { return kWork; }
+  WindowHandle Owner() override { return p.windows.FormHandle(); }
+
+  std::map<int, std::unique_ptr<test::MemoryControl>> controls_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // setup.ini \0 earlier Uninstall.ini (empty: none) \0 flags: "r" makes
+  // the earlier record read-only
+  const std::vector<std::string> parts = fuzz::Parts(fuzz::Bytes(data, size), 3);
+  Harness h(parts[0], parts[1]);
+  const bool earlier = !parts[1].empty();
+  if (earlier) {
+    h.p.files.AddFolder(kInstallDir);
+    h.p.files.AddFile(kEarlierRecord, parts[1],
+                      parts[2].find('r') != std::string::npos ? file_attr::kReadOnly : file_attr::kArchive);
+  }
+  std::map<std::string, std::set<std::string>> before;
+  for (const char* section : fuzz::kRecordLists)
+    before[section] = fuzz::ListValues(h.p.profile, kEarlierRecord, section);
+
+  h.state.UninstallEnabled = h.config.Uninstall();
+  bool completed = true;
+  try {
+    RunInstall(InstallRunParts{h.services, h.macros, h.config, h.language, h.state, h, kWork});
+  } catch (const EInstallStopped&) {
+    completed = false;
+  }
+
+  QZ_FUZZ_CHECK(h.p.files.OpenHandles() == 0);
+  // Whatever became of the run, the earlier record's entries are still listed.
+  for (const char* section : fuzz::kRecordLists)
+    QZ_FUZZ_CHECK(fuzz::Keeps(before[section], fuzz::ListValues(h.p.profile, kEarlierRecord, section)));
+  // A run without a reported error left its record where the uninstaller looks.
+  if (completed && h.state.UninstallEnabled && !h.state.InstallErrors) {
+    const std::string record = JoinPath({kWork, "uninstall.ini"});
+    QZ_FUZZ_CHECK(h.p.files.FileExists(kEarlierRecord) && h.p.files.FileExists(record));
+    QZ_FUZZ_CHECK(h.p.files.Data(kEarlierRecord) == h.p.files.Data(record));
+  }
+  return 0;
+}
