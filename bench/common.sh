@@ -25,7 +25,7 @@ sample_peak() {
   local name pid hwm
   for name in "$@"; do
     for pid in $(pgrep -x "${name:0:15}" 2>/dev/null); do
-      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+      { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
       hwm=$(awk '/^VmHWM:/ { print $2 * 1024 }' "/proc/$pid/status" 2>/dev/null) || continue
       [ -n "$hwm" ] && [ "$hwm" -gt "$SAMPLED_PEAK" ] && SAMPLED_PEAK=$hwm
     done

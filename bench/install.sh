@@ -173,6 +173,29 @@ for i in $(seq "$RUNS"); do
   say "   run $i: setup /s $s s, cabbench $b s, cabbench copied first $c s, extrac32 $RUN_SECONDS s"
 done
 
+# run_removal -> RUN_SECONDS, RUN_PEAK: Uninstall.exe /s until it has ended
+# and its copy has removed it and its folder; the peak is the largest
+# resident set of either (the uninstaller hands over to its copy in the
+# temporary folder, which does the removal).
+run_removal() {
+  local t0 rc=0
+  sync
+  SAMPLED_PEAK=0
+  t0=$(now)
+  timeout -k 5 "$WINE_TIMEOUT" wine 'C:\bench\install\Uninstall.exe' /s >"$BENCH/run.out" 2>&1 </dev/null &
+  local waiter=$!
+  while kill -0 "$waiter" 2>/dev/null ||
+        { [ -e "$OUT/install" ] && [ "$(elapsed "$t0" "$(now)" | cut -d. -f1)" -lt "$WINE_TIMEOUT" ]; }; do
+    sample_peak Uninstall.exe QZUninstall.exe
+    sleep 0.02
+  done
+  wait "$waiter" || rc=$?
+  RUN_SECONDS=$(elapsed "$t0" "$(now)")
+  RUN_PEAK=$SAMPLED_PEAK
+  [ "$rc" = 0 ] && [ ! -e "$OUT/install" ] ||
+    { say "install bench: Uninstall.exe /s failed (exit $rc, $(find "$OUT/install" 2>/dev/null | wc -l) paths left)"; exit 1; }
+}
+
 say "== peak memory of the setup process and of the uninstaller"
 run_setup small; peak_small=$RUN_PEAK
 run_removal; peak_rm_small=$RUN_PEAK
