@@ -233,7 +233,7 @@ ratios() {
   printf '  %-50s %10s %10s%s\n' "$1" "$(ratio "$(best "$2")" "$(best "$3")")" \
     "$(ratio "$(median "$2")" "$(median "$3")")" "${4:+   $4}"
 }
-memory() { printf '  %-50s %10s MiB  %s\n' "$1" "$(mib "$2")" "$3"; }
+memory() { printf '  %-50s %10s MiB  %s\n' "$1" "$(mib "$2")" "${3:-}"; }
 echo
 echo "Silent installation under Wine $(wine --version 2>/dev/null) (win32 prefix, $RUNS runs each after a warm-up;"
 echo "wall times include each program's start)"
