@@ -24,12 +24,8 @@ UNINSTALLER="$ROOT/build/stub/src/platform/win32/Uninstall.exe"
 CABBENCH="$ROOT/build/mingw/bench/cabbench.exe"
 WINE_TIMEOUT=900
 
-say() { printf '%s\n' "$*" >&2; }
-now() { printf '%s\n' "$EPOCHREALTIME"; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
+# shellcheck source=common.sh
+source "$ROOT/bench/common.sh"
 for tool in "$QZPACK" "$STUB" "$UNINSTALLER" "$CABBENCH"; do
   [ -f "$tool" ] || { say "install bench: $tool is missing"; exit 1; }
 done
@@ -47,7 +43,7 @@ package() {
   local t0
   t0=$(now)
   python3 "$ROOT/bench/installproject.py" "$DATA" "$project" "$kind"
-  "$QZPACK" build "$project" -o "$exe" --stub "$STUB" --uninstaller "$UNINSTALLER" >"$BENCH/qzpack-$kind.log"
+  "$QZPACK" build "$project" -o "$exe" --stub "$STUB" --uninstaller "$UNINSTALLER" --allow-outside >"$BENCH/qzpack-$kind.log"
   printf '%s' "$stamp" >"$exe.stamp"
   say "   $(mib "$(stat -c %s "$exe")") MiB in $(elapsed "$t0" "$(now)") s"
 }
@@ -108,30 +104,15 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 DRIVE_C="$PREFIX/drive_c"
 OUT="$DRIVE_C/bench"
 
-# run_setup KIND -> RUN_SECONDS, RUN_PEAK (bytes of the largest resident set)
+# run_setup KIND -> RUN_SECONDS, RUN_PEAK (bytes of the setup process's
+# largest resident set); the installation verified.
 run_setup() {
   local kind=$1
-  local exe="$BENCH/setup-$kind.exe" t0 t1 rc=0 pid="" peak=0 hwm
   rm -rf "$OUT"
   sync
-  t0=$(now)
-  timeout -k 5 "$WINE_TIMEOUT" wine "$exe" /s >"$BENCH/run.out" 2>&1 </dev/null &
-  local waiter=$!
-  # The setup program's own process, as Wine names it; its high-water mark
-  # of resident memory, read until it ends.
-  while kill -0 "$waiter" 2>/dev/null; do
-    [ -n "$pid" ] || pid=$(pgrep -n -x "setup-$kind.exe" 2>/dev/null || true)
-    if [ -n "$pid" ] && hwm=$(awk '/^VmHWM:/ { print $2 * 1024 }' "/proc/$pid/status" 2>/dev/null); then
-      [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
-    fi
-    sleep 0.02
-  done
-  wait "$waiter" || rc=$?
-  t1=$(now)
-  RUN_SECONDS=$(elapsed "$t0" "$t1")
-  RUN_PEAK=$peak
-  if [ "$rc" != 0 ]; then
-    say "install bench: setup-$kind.exe /s failed (exit $rc): $(tr -d '\r' <"$BENCH/run.out" | tail -3)"
+  timed_wine "$BENCH/run.out" "setup-$kind.exe" -- wine "$BENCH/setup-$kind.exe" /s
+  if [ "$RUN_RC" != 0 ]; then
+    say "install bench: setup-$kind.exe /s failed (exit $RUN_RC): $(tr -d '\r' <"$BENCH/run.out" | tail -3)"
     exit 1
   fi
   python3 "$ROOT/bench/installproject.py" --verify "$BENCH/project-$kind" "$OUT/install" ||
@@ -183,18 +164,45 @@ run_setup full; say "   warm-up setup /s   $RUN_SECONDS s"
 run_extraction ours; say "   warm-up cabbench   $RUN_SECONDS s"
 run_extraction copied; say "   warm-up cabbench, copied first   $RUN_SECONDS s"
 run_extraction extrac32; say "   warm-up extrac32   $RUN_SECONDS s"
-best_setup="" best_bare="" best_copied="" best_extrac32=""
+setup_all="" bare_all="" copied_all="" extrac32_all=""
 for i in $(seq "$RUNS"); do
-  run_setup full; best_setup=$(min "$best_setup" "$RUN_SECONDS"); s=$RUN_SECONDS
-  run_extraction ours; best_bare=$(min "$best_bare" "$RUN_SECONDS"); b=$RUN_SECONDS
-  run_extraction copied; best_copied=$(min "$best_copied" "$RUN_SECONDS"); c=$RUN_SECONDS
-  run_extraction extrac32; best_extrac32=$(min "$best_extrac32" "$RUN_SECONDS")
+  run_setup full; setup_all+=" $RUN_SECONDS"; s=$RUN_SECONDS
+  run_extraction ours; bare_all+=" $RUN_SECONDS"; b=$RUN_SECONDS
+  run_extraction copied; copied_all+=" $RUN_SECONDS"; c=$RUN_SECONDS
+  run_extraction extrac32; extrac32_all+=" $RUN_SECONDS"
   say "   run $i: setup /s $s s, cabbench $b s, cabbench copied first $c s, extrac32 $RUN_SECONDS s"
 done
 
-say "== peak memory of the setup process"
-run_setup small; peak_small=$RUN_PEAK; say "   10 MiB payload: $(mib "$peak_small") MiB"
-run_setup large; peak_large=$RUN_PEAK; say "   1 GiB payload: $(mib "$peak_large") MiB"
+# run_removal -> RUN_SECONDS, RUN_PEAK: Uninstall.exe /s until it has ended
+# and its copy has removed it and its folder; the peak is the largest
+# resident set of either (the uninstaller hands over to its copy in the
+# temporary folder, which does the removal).
+run_removal() {
+  local t0 rc=0
+  sync
+  SAMPLED_PEAK=0
+  t0=$(now)
+  timeout -k 5 "$WINE_TIMEOUT" wine 'C:\bench\install\Uninstall.exe' /s >"$BENCH/run.out" 2>&1 </dev/null &
+  local waiter=$!
+  while kill -0 "$waiter" 2>/dev/null ||
+        { [ -e "$OUT/install" ] && [ "$(elapsed "$t0" "$(now)" | cut -d. -f1)" -lt "$WINE_TIMEOUT" ]; }; do
+    sample_peak Uninstall.exe QZUninstall.exe
+    sleep 0.02
+  done
+  wait "$waiter" || rc=$?
+  RUN_SECONDS=$(elapsed "$t0" "$(now)")
+  RUN_PEAK=$SAMPLED_PEAK
+  [ "$rc" = 0 ] && [ ! -e "$OUT/install" ] ||
+    { say "install bench: Uninstall.exe /s failed (exit $rc, $(find "$OUT/install" 2>/dev/null | wc -l) paths left)"; exit 1; }
+}
+
+say "== peak memory of the setup process and of the uninstaller"
+run_setup small; peak_small=$RUN_PEAK
+run_removal; peak_rm_small=$RUN_PEAK
+say "   10 MiB payload: setup $(mib "$peak_small") MiB, removal $(mib "$peak_rm_small") MiB"
+run_setup large; peak_large=$RUN_PEAK
+run_removal; peak_rm_large=$RUN_PEAK
+say "   1 GiB payload: setup $(mib "$peak_large") MiB, removal $(mib "$peak_rm_large") MiB"
 
 # run_removable -> RUN_SECONDS: the silent installation that keeps a record.
 run_removable() {
@@ -208,57 +216,50 @@ run_removable() {
     { say "install bench: setup-removable.exe /s failed (exit $rc)"; exit 1; }
 }
 
-# run_removal -> RUN_SECONDS: Uninstall.exe /s until it has ended and its
-# copy has removed it and its folder.
-run_removal() {
-  local t0 rc=0
-  sync
-  t0=$(now)
-  timeout -k 5 "$WINE_TIMEOUT" wine 'C:\bench\install\Uninstall.exe' /s >"$BENCH/run.out" 2>&1 </dev/null || rc=$?
-  while [ -e "$OUT/install" ] && [ "$(elapsed "$t0" "$(now)" | cut -d. -f1)" -lt "$WINE_TIMEOUT" ]; do sleep 0.01; done
-  RUN_SECONDS=$(elapsed "$t0" "$(now)")
-  [ "$rc" = 0 ] && [ ! -e "$OUT/install" ] ||
-    { say "install bench: Uninstall.exe /s failed (exit $rc, $(find "$OUT/install" 2>/dev/null | wc -l) paths left)"; exit 1; }
-}
-
 say "== silent installation and removal of the full package with a record: 1 warm-up + $RUNS runs each"
 run_removable; say "   warm-up setup /s   $RUN_SECONDS s"
 run_removal; say "   warm-up Uninstall.exe /s   $RUN_SECONDS s"
-best_installed="" best_removed=""
+installed_all="" removed_all=""
 for i in $(seq "$RUNS"); do
-  run_removable; best_installed=$(min "$best_installed" "$RUN_SECONDS"); s=$RUN_SECONDS
-  run_removal; best_removed=$(min "$best_removed" "$RUN_SECONDS")
+  run_removable; installed_all+=" $RUN_SECONDS"; s=$RUN_SECONDS
+  run_removal; removed_all+=" $RUN_SECONDS"
   say "   run $i: setup /s $s s, Uninstall.exe /s $RUN_SECONDS s"
 done
 
 data_bytes() { awk -F'|' '{ print $2 }' "$BENCH/project-$1/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
   awk '{ s += $1 } END { print s }'; }
+row() { printf '  %-50s %10s %10s%s\n' "$1" "$(best "$2")" "$(median "$2")" "${3:+   $3}"; }
+ratios() {
+  printf '  %-50s %10s %10s%s\n' "$1" "$(ratio "$(best "$2")" "$(best "$3")")" \
+    "$(ratio "$(median "$2")" "$(median "$3")")" "${4:+   $4}"
+}
+memory() { printf '  %-50s %10s MiB  %s\n' "$1" "$(mib "$2")" "${3:-}"; }
 echo
-echo "Silent installation under Wine $(wine --version 2>/dev/null) (win32 prefix, best of $RUNS after a warm-up; wall times"
-echo "include each program's start)"
+echo "Silent installation under Wine $(wine --version 2>/dev/null) (win32 prefix, $RUNS runs each after a warm-up;"
+echo "wall times include each program's start)"
 printf '  full package: %s files, %s MiB installed, package %s MiB\n' "$files" "$(mib "$(data_bytes full)")" \
   "$(mib "$(stat -c %s "$BENCH/setup-full.exe")")"
-printf '  %-48s %10s\n' "setup.exe /s (copy, extraction, record)" "$best_setup s"
-printf '  %-48s %10s\n' "extrac32, one per payload cabinet (one batch)" "$best_extrac32 s"
-printf '  %-48s %10s\n' "cabbench --package (scratch copy + extraction)" "$best_copied s"
-printf '  %-48s %10s\n' "cabbench --list (extraction alone)" "$best_bare s"
-printf '  %-48s %10s   (must be below 1)\n' "ratio setup / extrac32" \
-  "$(awk -v a="$best_setup" -v b="$best_extrac32" 'BEGIN { printf "%.2f", a / b }')"
-printf '  %-48s %10s   (must be at most 1.6)\n' "ratio setup / bare extraction with scratch copy" \
-  "$(awk -v a="$best_setup" -v b="$best_copied" 'BEGIN { printf "%.2f", a / b }')"
-printf '  %-48s %10s   (for comparison)\n' "ratio setup / extraction alone" \
-  "$(awk -v a="$best_setup" -v b="$best_bare" 'BEGIN { printf "%.2f", a / b }')"
-printf '  %-48s %10s MiB  (%s MiB installed)\n' "peak resident memory of setup.exe, small" "$(mib "$peak_small")" \
-  "$(mib "$(data_bytes small)")"
-printf '  %-48s %10s MiB  (%s MiB installed)\n' "peak resident memory of setup.exe, large" "$(mib "$peak_large")" \
-  "$(mib "$(data_bytes large)")"
-printf '  %-48s %10s MiB  (must stay under 2)\n' "difference" \
-  "$(awk -v a="$peak_large" -v b="$peak_small" 'BEGIN { printf "%.2f", (a - b) / 1048576 }')"
+printf '  %-50s %10s %10s\n' "" "best s" "median s"
+row "setup.exe /s (copy, extraction, record)" "$setup_all"
+row "extrac32, one per payload cabinet (one batch)" "$extrac32_all"
+row "cabbench --package (scratch copy + extraction)" "$copied_all"
+row "cabbench --list (extraction alone)" "$bare_all"
+ratios "ratio setup / extrac32" "$setup_all" "$extrac32_all" "(must be below 1)"
+ratios "ratio setup / bare extraction with scratch copy" "$setup_all" "$copied_all" "(must be at most 1.6)"
+ratios "ratio setup / extraction alone" "$setup_all" "$bare_all" "(for comparison)"
 echo "  every installation and extraction verified byte-identical to its source (md5 of every file)"
 echo
-echo "Silent removal under Wine (the full package with a record of its $files files and the uninstaller; best of"
-echo "$RUNS after a warm-up; wall times include each program's start, the removal's also its copy's helper)"
-printf '  %-48s %10s\n' "setup.exe /s (installation with its record)" "$best_installed s"
-printf '  %-48s %10s\n' "Uninstall.exe /s (removal of all of it)" "$best_removed s"
-printf '  %-48s %10s   (well under 1 is the aim)\n' "ratio removal / installation" \
-  "$(awk -v a="$best_removed" -v b="$best_installed" 'BEGIN { printf "%.2f", a / b }')"
+echo "Peak resident memory (VmHWM, sampled every 20 ms)"
+memory "setup.exe /s, small" "$peak_small" "($(mib "$(data_bytes small)") MiB installed)"
+memory "setup.exe /s, large" "$peak_large" "($(mib "$(data_bytes large)") MiB installed)"
+memory "difference" "$((peak_large - peak_small))" "(must stay under 2)"
+memory "Uninstall.exe /s and its copy, removing small" "$peak_rm_small"
+memory "Uninstall.exe /s and its copy, removing large" "$peak_rm_large"
+memory "difference" "$((peak_rm_large - peak_rm_small))" "(must stay under 2)"
+echo
+echo "Silent removal under Wine (the full package with a record of its $files files and the uninstaller; $RUNS runs"
+echo "each after a warm-up; wall times include each program's start, the removal's also its copy's helper)"
+printf '  %-50s %10s %10s\n' "" "best s" "median s"
+row "setup.exe /s (installation with its record)" "$installed_all"
+row "Uninstall.exe /s (removal of all of it)" "$removed_all"
+ratios "ratio removal / installation" "$removed_all" "$installed_all" "(well under 1 is the aim)"

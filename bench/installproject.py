@@ -7,10 +7,10 @@ checks an installation of it.
 
 KIND is "full" (every file of DATA once), "small" (the smallest files until
 they hold at least 10 MiB), "large" (every file of DATA five times, in the
-folders copy1 to copy5: about 1 GiB) or "removable" (as "full", with an
-uninstall record that lists every file and the uninstaller). The project's
-files/ is a symbolic link to DATA; setup.ini installs below
-C:\\bench\\install and shows no page; only the "removable" one keeps a record.
+folders copy1 to copy5: about 1 GiB) or "removable" (as "full"). The
+"removable", "small" and "large" ones keep an uninstall record that lists
+every file, and bring the uninstaller. The project's files/ is a symbolic
+link to DATA; setup.ini installs below C:\\bench\\install and shows no page.
 """
 import hashlib
 import os
@@ -51,7 +51,7 @@ def main():
     if os.path.islink(link):
         os.remove(link)
     os.symlink(data, link)
-    removable = kind == "removable"
+    removable = kind in ("removable", "small", "large")
     with open(os.path.join(project, "setup.ini"), "w", newline="\r\n") as f:
         f.write("[Setup]\nAppName=Bench\nAppVersion=1.0\nInstallationPath=C:\\bench\\install\n")
         f.write("DisableUpdate=0\nUninstall=%d\nFilesCount=%d\n[Files]\n" % (removable, len(lines)))
@@ -83,6 +83,11 @@ def verify(project, installed):
                 sources[source] = digest(os.path.join(project, "files", source))
             expected[dest] = sources[source]
     found = {rel: size for rel, size in data_files(installed)}
+    # The record and the uninstaller of a project that keeps a record.
+    with open(os.path.join(project, "setup.ini")) as f:
+        if "Uninstall=1" in f.read().split():
+            for name in ("Uninstall.ini", "Uninstall.exe"):
+                found.pop(name, None)
     if set(found) != set(expected):
         missing, extra = set(expected) - set(found), set(found) - set(expected)
         sys.exit("verify: %d missing, %d unexpected (e.g. %s)" % (len(missing), len(extra), sorted(missing | extra)[:3]))

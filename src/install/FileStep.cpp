@@ -21,6 +21,11 @@ namespace qz {
 namespace {
 
 constexpr std::uint32_t kBlock = package_format::kCopyBlock;
+// The program file is read block by block (the progress bar and the cancel
+// check go per block), but the blocks reach the scratch cabinet in writes of
+// this size: every write is a call into the system, and a package of
+// 100 MB would otherwise take 50,000 of them.
+constexpr std::size_t kScratchWrite = 32 * kBlock;
 constexpr const char* kCorrupted = "The setup file is corrupted.";
 // Where a packaged file is unpacked to be compared with the installed one:
 // a folder of its own, so that it can meet none of the work folder's files.
@@ -98,7 +103,8 @@ int CopyProgress(std::int32_t index, std::int32_t count, std::int64_t copied, st
 }
 
 FileStep::FileStep(const RunContext& run, std::string workFolder)
-    : run_(run), workFolder_(std::move(workFolder)), scratch_(JoinPath({workFolder_, package_format::kPayloadCabinet})) {}
+    : run_(run), workFolder_(std::move(workFolder)), scratch_(JoinPath({workFolder_, package_format::kPayloadCabinet})),
+      scratchBuffer_(kScratchWrite) {}
 
 FileStep::~FileStep() { CloseProgramFile(); }
 
@@ -205,19 +211,26 @@ void FileStep::CopyCabinet(const Line& line, std::int32_t index, std::int32_t co
     ~Closer() { files.Close(handle); }
   } closer{files, scratch};
 
-  char buffer[kBlock];
+  std::uint32_t pending = 0;  // bytes of the buffer not yet written
+  const auto writePending = [&] {
+    if (pending && files.Write(scratch, scratchBuffer_.data(), pending) != static_cast<std::int32_t>(pending))
+      StopWithScratchMessage();
+    pending = 0;
+  };
   std::int64_t copied = 0;
   while (copied < line.size) {
+    if (pending + kBlock > scratchBuffer_.size()) writePending();
     const std::uint32_t want = static_cast<std::uint32_t>(std::min<std::int64_t>(kBlock, line.size - copied));
-    const std::int32_t got = files.Read(program_, buffer, want);
-    if (got < 0 || (got > 0 && files.Write(scratch, buffer, static_cast<std::uint32_t>(got)) != got))
-      StopWithScratchMessage();
+    const std::int32_t got = files.Read(program_, scratchBuffer_.data() + pending, want);
+    if (got < 0) StopWithScratchMessage();
+    pending += static_cast<std::uint32_t>(got);
     copied += got;
     SetProgress(index, count, copied, line.size);
     run_.platform.pump.KeepAlive();
     if (run_.state.CancelRequested) Stop();
     if (static_cast<std::uint32_t>(got) < kBlock) break;
   }
+  writePending();
   // The package was measured against the program file: a short copy is a
   // failed read.
   if (copied != line.size) StopWithScratchMessage();

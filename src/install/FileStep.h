@@ -57,6 +57,7 @@ class FileStep {
   std::string scratch_;
   FileHandle program_ = kInvalidFile;
   std::int64_t programLength_ = 0;
+  std::vector<char> scratchBuffer_;  // blocks on their way to the scratch cabinet
   int position_ = -1;  // the progress bar's position as last set
   std::vector<std::string> createdFolders_;
   std::vector<std::string> installedFiles_;

@@ -249,14 +249,20 @@ std::intptr_t TSTCabReader::CopyFile(FdiNotification& n) {
 std::intptr_t TSTCabReader::CloseFileInfo(FdiNotification& n) {
   // Whatever an existing file held beyond the extracted data goes.
   files_.Truncate(n.hf);
-  files_.Close(n.hf);
   const std::string source = Str(n.psz1);
+  const int at = FindOpenSource(source);
+  // The stored date and time go on through the handle that wrote the file,
+  // after its last change and before it is closed: a file opened again for
+  // them would cost the system several calls per file.
+  if (at >= 0)
+    if (auto stamp = files_.LocalDosTimeToFileTime(n.date, n.time)) files_.SetTimes(n.hf, *stamp, *stamp);
+  files_.Close(n.hf);
   std::string destination;
-  if (const int at = FindOpenSource(source); at >= 0) {
+  if (at >= 0) {
     destination = openDestinationNames_[at];
     openSourceNames_.erase(openSourceNames_.begin() + at);
     openDestinationNames_.erase(openDestinationNames_.begin() + at);
-    ApplyDateTimeAttributes(destination, n.date, n.time, n.attribs);
+    ApplyAttributes(destination, n.attribs);
   }
   bool execute = (n.cb & 1) != 0;
   bool abort = false;
@@ -289,19 +295,14 @@ std::intptr_t TSTCabReader::NextCabinet(FdiNotification& n) {
   return result;
 }
 
-void TSTCabReader::ApplyDateTimeAttributes(const std::string& path, std::uint16_t date, std::uint16_t time,
-                                           std::uint16_t attributes) {
-  const OpenMode mode{file_access::kRead | file_access::kWrite, file_share::kRead,
-                      file_disposition::kOpenExisting,
-                      file_attr::kNormal | file_attr::kFlagSequentialScan};
-  const FileHandle file = files_.Open(path, mode);
-  if (file == kInvalidFile) {
-    library_.SetLastOsError(files_.LastError());
-    return;
-  }
-  if (auto stamp = files_.LocalDosTimeToFileTime(date, time)) files_.SetTimes(file, *stamp, *stamp);
-  files_.Close(file);
-  files_.SetAttributes(path, attributes & kKeptAttributes);
+void TSTCabReader::ApplyAttributes(const std::string& path, std::uint16_t attributes) {
+  const std::uint32_t wanted = attributes & kKeptAttributes;
+  // A new file has the archive attribute alone, which most stored files
+  // ask for: the change is made only where it changes something.
+  // (No attribute at all reads back as "normal".)
+  const std::optional<std::uint32_t> current = files_.GetAttributes(path);
+  if (current && *current == (wanted ? wanted : file_attr::kNormal)) return;
+  files_.SetAttributes(path, wanted);
 }
 
 }  // namespace qz

@@ -95,8 +95,7 @@ class TSTCabReader : private IFdiNotifySink {
   std::intptr_t CopyFile(FdiNotification& n);
   std::intptr_t CloseFileInfo(FdiNotification& n);
   std::intptr_t NextCabinet(FdiNotification& n);
-  void ApplyDateTimeAttributes(const std::string& path, std::uint16_t date, std::uint16_t time,
-                               std::uint16_t attributes);
+  void ApplyAttributes(const std::string& path, std::uint16_t attributes);
   FdiContext Context();
   [[noreturn]] void RaiseCabinetError();
   int FindOpenSource(std::string_view name) const;

@@ -58,6 +58,33 @@ TEST_F(CabReaderTest, OverwritesReadOnlyFileAndLeavesNoOldBytesBehind) {
   EXPECT_EQ(p.files.File("C:\\Dest\\a.txt").attributes, 0x20u);
 }
 
+// An overwritten file ends with exactly the stored attributes, whatever
+// else it carried, also when the stored ones are what it had among the
+// four that are kept.
+TEST_F(CabReaderTest, AnOverwrittenFileTakesExactlyTheStoredAttributes) {
+  constexpr std::uint32_t kNotContentIndexed = 0x2000;
+  const struct {
+    std::uint32_t before;
+    std::uint16_t stored;
+    std::uint32_t after;
+  } cases[] = {
+      {file_attr::kArchive | kNotContentIndexed, 0x20, file_attr::kArchive},
+      {file_attr::kArchive | file_attr::kHidden, 0x20, file_attr::kArchive},
+      {file_attr::kArchive, 0x22, file_attr::kArchive | file_attr::kHidden},
+      {file_attr::kArchive, 0x20, file_attr::kArchive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    test::TestPlatform fresh;
+    fresh.files.AddFile("C:\\Dest\\a.txt", "old", c.before);
+    fresh.files.AddFile("C:\\Cabs\\one.cab", FakeCabinet{"", {{"a.txt", "new", c.stored}}}.Serialize());
+    TSTCabReader r(fresh.files, fresh.cabinets, fresh.shell, fresh.system);
+    r.Extract("C:\\Cabs\\one.cab", "C:\\Dest", 0);
+    EXPECT_EQ(fresh.files.Data("C:\\Dest\\a.txt"), "new");
+    EXPECT_EQ(fresh.files.File("C:\\Dest\\a.txt").attributes, c.after);
+  }
+}
+
 TEST_F(CabReaderTest, OptionSkipsReadOnlyFiles) {
   p.files.AddFile("C:\\Dest\\a.txt", "keep", file_attr::kReadOnly);
   Put("C:\\Cabs\\one.cab", {"", {{"a.txt", "new"}, {"b.txt", "b"}}});

@@ -360,6 +360,30 @@ TEST(InstallRun, AMessageThatCannotTakeItsArgumentShowsTheArgumentBelowIt) {
   EXPECT_EQ(h.p.dialogs.shown[0].text, "Folder %d\r\nnot made\r\n" + kDir + "\\sub");
 }
 
+// Each payload cabinet leaves the program file in reads of at most 2,048
+// bytes, with the window kept alive after each; the scratch cabinet takes
+// them in fewer, larger writes and must still end up whole, for cabinets
+// shorter than one write, as long as one and longer than several.
+TEST(InstallRun, CopiesEachCabinetInBlocksOfAtMost2048Bytes) {
+  auto bytes = [](std::size_t size) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7 + i / 251);
+    return data;
+  };
+  for (const std::size_t size : {std::size_t{3}, std::size_t{2048}, std::size_t{65536 - 40}, std::size_t{300001}}) {
+    SCOPED_TRACE(size);
+    RunHarness h;
+    h.Package({{"<InstallDir>\\a.bin", bytes(size)}, {"<InstallDir>\\b.bin", bytes(size / 2 + 1)}});
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(h.Installed(kDir + "\\a.bin"), bytes(size));
+    EXPECT_EQ(h.Installed(kDir + "\\b.bin"), bytes(size / 2 + 1));
+    EXPECT_LE(h.p.files.largestRead["c:\\media\\setup.exe"], 2048u);
+    EXPECT_GE(h.p.pump.pumps, static_cast<int>(size / 2048)) << "the window is kept alive after every block";
+    EXPECT_LE(h.p.files.writes["c:\\temp\\qztmp123\\file.cab"], 2 * (1 + static_cast<int>((size + 100) / 65536)))
+        << "blocks reach the scratch cabinet in larger writes";
+  }
+}
+
 TEST(InstallRun, ACancelDuringTheCopyStopsAtTheNextBlock) {
   RunHarness h;
   h.Package({{"<InstallDir>\\big.bin", std::string(20000, 'z')}});

@@ -158,6 +158,8 @@ std::int32_t MemoryFileSystem::Read(FileHandle file, void* buffer, std::uint32_t
   auto it = handles_.find(file);
   if (it == handles_.end() || !(it->second.access & file_access::kRead)) return Fail(kInvalidHandle), -1;
   if (failRead.count(it->second.key)) return Fail(kAccessDenied), -1;
+  std::uint32_t& largest = largestRead[it->second.key];
+  if (count > largest) largest = count;
   const std::string& data = files_[it->second.key].data;
   const std::int64_t available = std::max<std::int64_t>(0, static_cast<std::int64_t>(data.size()) - it->second.position);
   const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(available, count));
@@ -169,6 +171,7 @@ std::int32_t MemoryFileSystem::Read(FileHandle file, void* buffer, std::uint32_t
 std::int32_t MemoryFileSystem::Write(FileHandle file, const void* buffer, std::uint32_t count) {
   auto it = handles_.find(file);
   if (it == handles_.end() || !(it->second.access & file_access::kWrite)) return Fail(kInvalidHandle), -1;
+  ++writes[it->second.key];
   std::string& data = files_[it->second.key].data;
   const auto end = static_cast<std::size_t>(it->second.position) + count;
   if (data.size() < end) data.resize(end, '\0');

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The peer benchmark (run by scripts/bench): the bench data installed
+# silently by qzsetup (setup.exe /s) and by an installer of the peer builder
+# (makensis, its default zlib compression, /S), alternating in one Wine
+# prefix; both packages' sizes and build times. Every installation is
+# checked byte for byte against the source tree. Prints figures; asserts
+# nothing.
+#
+#   bench/peer.sh WORK RUNS
+#
+# WORK holds the source data and the full project (made by scripts/bench and
+# bench/install.sh); qzpack, the stub and the uninstaller must be built.
+# Debian's nsis is installed here when makensis is missing (for the bench
+# only: nothing else of the tree uses it).
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+WORK=$(cd "${1:?usage: peer.sh WORK RUNS}" && pwd)
+RUNS=${2:-5}
+# shellcheck source=common.sh
+source "$ROOT/bench/common.sh"
+PEER="$WORK/peer"
+DATA="$WORK/data"
+PROJECT="$WORK/install/project-full"
+QZPACK="$ROOT/build/native/tools/qzpack/qzpack"
+STUB="$ROOT/build/stub/src/platform/win32/qzsetup.exe"
+UNINSTALLER="$ROOT/build/stub/src/platform/win32/Uninstall.exe"
+WINE_TIMEOUT=900
+
+for tool in "$QZPACK" "$STUB" "$UNINSTALLER"; do
+  [ -f "$tool" ] || { say "peer bench: $tool is missing"; exit 1; }
+done
+[ -f "$PROJECT/expected.list" ] || python3 "$ROOT/bench/installproject.py" "$DATA" "$PROJECT" full
+if ! command -v makensis >/dev/null; then
+  say "== installing Debian's nsis (for the bench only)"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends nsis >/dev/null
+fi
+mkdir -p "$PEER"
+
+# ---- both packages, built afresh (their build times are figures) ----------
+QZ_EXE="$PEER/setup-qz.exe"
+NSIS_EXE="$PEER/setup-nsis.exe"
+say "== building both packages of the full project"
+rm -f "$QZ_EXE" "$NSIS_EXE"
+sync
+t0=$(now)
+"$QZPACK" build "$PROJECT" -o "$QZ_EXE" --stub "$STUB" --uninstaller "$UNINSTALLER" --allow-outside >"$PEER/qzpack.log"
+qzpack_seconds=$(elapsed "$t0" "$(now)")
+python3 "$ROOT/bench/nsisproject.py" "$PROJECT" "$PEER/bench.nsi" "$NSIS_EXE" 'C:\bench\nsis'
+sync
+t0=$(now)
+makensis -V2 "$PEER/bench.nsi" >"$PEER/makensis.log" 2>&1 ||
+  { tail -20 "$PEER/makensis.log" >&2; say "peer bench: makensis failed"; exit 1; }
+makensis_seconds=$(elapsed "$t0" "$(now)")
+say "   qzpack $qzpack_seconds s, makensis $makensis_seconds s"
+
+# ---- one prefix for both, headless -----------------------------------------
+unset DISPLAY
+# shellcheck source=../tests/lib/wine.sh
+source "$ROOT/tests/lib/wine.sh"
+PREFIX="$PEER/prefix"
+qz_wine_new_prefix "$PREFIX" win32
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+wineserver -w
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$PREFIX"' EXIT
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+OUT="$PREFIX/drive_c/bench"
+
+# run_peer WHO (qz | nsis) -> RUN_SECONDS; the installation verified.
+run_peer() {
+  local who=$1 exe target switch
+  case $who in
+    qz) exe=$QZ_EXE target=$OUT/install switch=/s ;;
+    nsis) exe=$NSIS_EXE target=$OUT/nsis switch=/S ;;
+  esac
+  rm -rf "$OUT"
+  sync
+  timed_wine "$PEER/run.out" -- wine "$exe" "$switch"
+  [ "$RUN_RC" = 0 ] || { say "peer bench: $(basename "$exe") $switch failed (exit $RUN_RC)"; exit 1; }
+  python3 "$ROOT/bench/installproject.py" --verify "$PROJECT" "$target" ||
+    { say "peer bench: the installation by $who is not what was packed"; exit 1; }
+}
+
+files=$(wc -l <"$PROJECT/expected.list")
+say "== silent installation of $files files: 1 warm-up + $RUNS runs each, alternating"
+run_peer qz; say "   warm-up qzsetup /s  $RUN_SECONDS s"
+run_peer nsis; say "   warm-up peer /S     $RUN_SECONDS s"
+qz_all="" nsis_all=""
+for i in $(seq "$RUNS"); do
+  # Each pair in the other order from the one before, so that neither
+  # program always runs after the other.
+  if [ $((i % 2)) = 1 ]; then order="qz nsis"; else order="nsis qz"; fi
+  for who in $order; do
+    run_peer "$who"
+    if [ "$who" = qz ]; then qz_all+=" $RUN_SECONDS"; q=$RUN_SECONDS; else nsis_all+=" $RUN_SECONDS"; n=$RUN_SECONDS; fi
+  done
+  say "   run $i: qzsetup /s $q s, peer /S $n s"
+done
+
+data_bytes=$(awk -F'|' '{ print $2 }' "$PROJECT/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
+  awk '{ s += $1 } END { print s }')
+echo
+echo "qzsetup against the peer builder ($(makensis -VERSION 2>/dev/null), default zlib) under Wine $(wine --version 2>/dev/null)"
+echo "  (one win32 prefix, $RUNS runs each after a warm-up, alternating; wall times include each program's start)"
+printf '  %s files, %s MiB\n' "$files" "$(mib "$data_bytes")"
+printf '  %-34s %10s %10s %14s %10s\n' "" "best s" "median s" "package bytes" "build s"
+printf '  %-34s %10s %10s %14s %10s\n' "qzsetup /s (qzpack build)" "$(best "$qz_all")" "$(median "$qz_all")" \
+  "$(stat -c %s "$QZ_EXE")" "$qzpack_seconds"
+printf '  %-34s %10s %10s %14s %10s\n' "peer /S (makensis)" "$(best "$nsis_all")" "$(median "$nsis_all")" \
+  "$(stat -c %s "$NSIS_EXE")" "$makensis_seconds"
+printf '  %-34s %10s %10s %14s %10s   (at most 1.0 is the aim)\n' "ratio qzsetup / peer" \
+  "$(ratio "$(best "$qz_all")" "$(best "$nsis_all")")" "$(ratio "$(median "$qz_all")" "$(median "$nsis_all")")" \
+  "$(ratio "$(stat -c %s "$QZ_EXE")" "$(stat -c %s "$NSIS_EXE")")" "$(ratio "$qzpack_seconds" "$makensis_seconds")"
+echo "  all runs, wall s: qzsetup$qz_all; peer$nsis_all"
+echo "  every installation verified byte-identical to its source (md5 of every file)"
