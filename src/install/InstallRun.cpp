@@ -38,7 +38,7 @@ std::string NormalisedFolder(const std::string& text) {
 // The entries of a run's list that the record's list section lacks, in
 // their order.
 void MergeIntoRecord(UninstallRecord& record, const char* section, const std::vector<std::string>& entries) {
-  for (const std::string& entry : entries) record.AppendRecordEntry(section, entry);
+  record.AppendRecordEntries(section, entries);
 }
 
 // The [Files] lines the run reads, in order: of the keys "0" to count-1,
@@ -122,8 +122,8 @@ class InstallRun {
   }
 
   void EachLine(const char* section, void (*action)(const RunContext&, const std::string&)) {
-    for (const std::string& key : parts_.config.ReadSection(section)) {
-      const std::string line = parts_.config.ReadString(section, key, "");
+    for (const ProfileEntry& entry : parts_.config.ReadSectionEntries(section)) {
+      const std::string& line = entry.value;
       action(run_, line);
       run_.LogLine(section, line);
     }

@@ -38,6 +38,10 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   }
 }
 
+std::vector<ProfileEntry> IniFile::ReadSectionEntries(std::string_view section) const {
+  return profile_->ReadEntries(path_, std::string(section), kValueBuffer, kSectionBufferLimit);
+}
+
 bool IniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key, ISystem& system) const {
@@ -50,6 +54,10 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key, ISyste
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (!profile_->WriteString(path_, std::string(section), std::string(key), std::string(value)))
     throw Error("Unable to write to " + path_);
+}
+
+void IniFile::WriteSection(std::string_view section, const std::vector<ProfileEntry>& entries) {
+  if (!profile_->WriteSection(path_, std::string(section), entries)) throw Error("Unable to write to " + path_);
 }
 
 }  // namespace qz

@@ -37,12 +37,18 @@ class IniFile {
   // The key names of a section, in file order: all of them, as long as
   // they fit kSectionBufferLimit bytes.
   std::vector<std::string> ReadSection(std::string_view section) const;
+  // The keys of a section with their values (as ReadString reads them), in
+  // file order, in one read of the file.
+  std::vector<ProfileEntry> ReadSectionEntries(std::string_view section) const;
   bool SectionExists(std::string_view section) const;
   // Whether the section lists the key, names compared as the system
   // upper-cases text in the user's code page.
   bool ValueExists(std::string_view section, std::string_view key, ISystem& system) const;
   // Throws Error("Unable to write to <path>") when the write fails.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Replaces the section's lines by the entries, in one write. Throws
+  // Error("Unable to write to <path>") when the write fails.
+  void WriteSection(std::string_view section, const std::vector<ProfileEntry>& entries);
 
  private:
   IProfile* profile_;

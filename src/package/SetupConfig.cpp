@@ -140,4 +140,36 @@ bool SetupConfig::Flag(SetupKey key) const {
   return ReadBool(setup_section::kSetup, d.name, d.number != 0);
 }
 
+std::string SetupConfig::ReadString(std::string_view section, int key) const {
+  NumberedSection* found = nullptr;
+  for (NumberedSection& cached : numbered_)
+    if (cached.name == section) found = &cached;
+  if (!found) {
+    found = &numbered_.emplace_back();
+    found->name = std::string(section);
+    // Only a key spelt as a key read asks for it ("7", not "07") answers.
+    for (ProfileEntry& entry : ReadSectionEntries(section)) {
+      const std::optional<std::int32_t> number = ParseInt32(entry.key);
+      if (!number || DecimalText(*number) != entry.key) continue;
+      found->ascending = found->ascending && (found->lines.empty() || found->lines.back().first < *number);
+      found->lines.emplace_back(*number, std::move(entry.value));
+    }
+  }
+  const auto& lines = found->lines;
+  if (found->ascending) {
+    // Numbered in order, as authors write them: a binary search.
+    std::size_t low = 0, high = lines.size();
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (lines[middle].first < key) low = middle + 1;
+      else high = middle;
+    }
+    return low < lines.size() && lines[low].first == key ? lines[low].second : std::string();
+  }
+  // Out of order or repeated: the first line of the number in file order.
+  for (const auto& line : lines)
+    if (line.first == key) return line.second;
+  return std::string();
+}
+
 }  // namespace qz

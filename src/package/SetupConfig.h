@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "package/IniFile.h"
 #include "package/SetupSections.h"
@@ -283,6 +285,22 @@ class SetupConfig : public IniFile {
   // Whether the installation may run on a Windows family, by the family's
   // name as the system query gives it ("Win9x" … "Win7").
   bool WindowsFamilyAllowed(const std::string& family) const { return ReadBool(setup_section::kSetup, family, true); }
+
+  using IniFile::ReadString;
+  // A numbered line of a section ("0", "1", …), the empty text when there
+  // is none. The package's setup.ini does not change while the program
+  // runs, so the first such read of a section reads all of it in one call
+  // and the later ones are answered from that: a [Files] section of many
+  // thousand lines costs one read, not one read of the file per line.
+  std::string ReadString(std::string_view section, int key) const;
+
+ private:
+  struct NumberedSection {
+    std::string name;
+    std::vector<std::pair<std::int32_t, std::string>> lines;  // in file order
+    bool ascending = true;  // every number above the one before it
+  };
+  mutable std::vector<NumberedSection> numbered_;
 };
 
 }  // namespace qz

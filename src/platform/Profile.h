@@ -5,6 +5,12 @@
 
 namespace qz {
 
+struct ProfileEntry {
+  std::string key;
+  std::string value;
+  bool operator==(const ProfileEntry&) const = default;
+};
+
 // The system's profile-string (INI file) service. Section and key names are
 // matched without regard to case; reads of a missing file, section or key
 // give nothing, never an error.
@@ -19,8 +25,19 @@ class IProfile {
   // of bufferSize bytes.
   virtual std::vector<std::string> ReadKeys(const std::string& file, const std::string& section,
                                             std::size_t bufferSize) = 0;
+  // Every key of a section in file order with its value, in one read: the
+  // keys ReadKeys lists (as long as the section's text fits listLimit
+  // bytes), each with what ReadString gives for it with a buffer of
+  // valueSize bytes. A long list section costs one read, not one per key.
+  virtual std::vector<ProfileEntry> ReadEntries(const std::string& file, const std::string& section,
+                                                std::size_t valueSize, std::size_t listLimit) = 0;
   virtual bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                            const std::string& value) = 0;
+  // Replaces every line of the section (the first of its name, made at the
+  // file's end when missing) by "key=value" lines, in one write of the
+  // file. The values are written as given.
+  virtual bool WriteSection(const std::string& file, const std::string& section,
+                            const std::vector<ProfileEntry>& entries) = 0;
   // Removes the key's line from the section; the section's header stays,
   // also when no key is left in it.
   virtual bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) = 0;

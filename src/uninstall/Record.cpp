@@ -68,10 +68,8 @@ InstallationRecord ReadInstallationRecord(IFileSystem& files, IProfile& profile,
   record.force = ini.ReadBool("General", "UninstallForce", false);
   record.restart = ini.ReadBool("General", "UninstallRestart", false);
   for (std::size_t i = 0; i < kRecordListCount; ++i) {
-    for (const std::string& key : ini.ReadSection(kListNames[i])) {
-      std::string entry = ini.ReadString(kListNames[i], key, "");
-      if (!entry.empty()) record.lists[i].push_back(std::move(entry));
-    }
+    for (ProfileEntry& entry : ini.ReadSectionEntries(kListNames[i]))
+      if (!entry.value.empty()) record.lists[i].push_back(std::move(entry.value));
   }
   record.state = record.installDir.empty() ? InstallationRecord::State::Damaged : InstallationRecord::State::Read;
   return record;

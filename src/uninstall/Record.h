@@ -72,9 +72,10 @@ inline constexpr int kRestart = 5;
 inline constexpr int kAdminNeeded = 6;
 }  // namespace record_message
 
-// Reads the record through the profile functions. The list sections are
-// read key by key as the file lists them, so that numbering gaps and keys
-// out of order lose nothing.
+// Reads the record through the profile functions. Each list section is read
+// whole in one call, its entries in the order the file lists them, so that
+// numbering gaps and keys out of order lose nothing and a record of many
+// thousand entries is not read key by key.
 InstallationRecord ReadInstallationRecord(IFileSystem& files, IProfile& profile, const std::string& path);
 
 }  // namespace qz

@@ -129,6 +129,39 @@ inline void ProfileReadsAsWindows(IProfile& profile, ProfileFiles& files, const 
   }
 }
 
+// A whole section read in one call gives what listing its keys and reading
+// each gives, on every file of the table: the keys of the list cases as
+// Windows lists them (where Wine's own list ends early at an empty key,
+// the section read still has every key), each with its value as a key read
+// gives it (blanks and one pair of quotes gone, a repeated key's first
+// value, cut to the buffer), and the value cases' keys with their values.
+inline void SectionEntriesReadAsEachKey(IProfile& profile, ProfileFiles& files, const std::string& folder,
+                                        Side side) {
+  int n = 0;
+  for (const ProfileReadCase& c : ProfileReadCases()) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder + "\\entries" + std::to_string(n++) + ".ini";
+    if (!c.missing) files.Put(path, c.file);
+    const std::vector<ProfileEntry> entries = profile.ReadEntries(path, c.section, 2048, 64u << 20);
+    for (const ProfileEntry& entry : entries)
+      EXPECT_EQ(profile.ReadString(path, c.section, entry.key, 2048), entry.value) << "key " << entry.key;
+    if (!c.key) {
+      std::string joined;
+      for (const ProfileEntry& entry : entries) joined += (joined.empty() ? "" : "|") + entry.key;
+      EXPECT_EQ(joined, c.windows);
+      continue;
+    }
+    const std::optional<std::string> expected = side == Side::Wine && c.wineDeparts ? c.wine : c.windows;
+    const std::string key(c.key);
+    // A listed key: not empty, not a comment, spelt as in the file.
+    const bool listed = !key.empty() && key[0] != ';' && c.file.find(key + "=") != std::string::npos;
+    if (!expected || !listed) continue;
+    bool found = false;
+    for (const ProfileEntry& entry : entries) found = found || (entry.key == key && entry.value == *expected);
+    EXPECT_TRUE(found) << "key " << key << " with its value";
+  }
+}
+
 // What the program writes (the uninstall record) and reads back.
 inline void ProfileWritesAsWindows(IProfile& profile, ProfileFiles& files, const std::string& folder) {
   const std::string path = folder + "\\record.ini";
@@ -145,6 +178,25 @@ inline void ProfileWritesAsWindows(IProfile& profile, ProfileFiles& files, const
   std::vector<std::string> keys = profile.ReadKeys(path, "S", 16384);
   EXPECT_EQ(keys, (std::vector<std::string>{"K", "L", "N"}));
   EXPECT_FALSE(profile.WriteString(folder + "\\no-such-folder\\record.ini", "S", "K", "V"));
+}
+
+// Writing a section whole, as the install run adds its files and folders
+// to the record: its lines are replaced, the other sections stay, and a
+// missing section is made.
+inline void SectionsWrittenWhole(IProfile& profile, ProfileFiles& files, const std::string& folder) {
+  const std::string path = folder + "\\sections.ini";
+  files.Put(path, "[A]\r\nX=1\r\n[S]\r\nK=V\r\nL=W\r\n[T]\r\nM=Y\r\n");
+  EXPECT_TRUE(profile.WriteSection(path, "s", {{"0", "a"}, {"1", "\" b \""}, {"2", "C:\\x y\\z.txt"}}));
+  EXPECT_EQ(profile.ReadKeys(path, "S", 16384), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(profile.ReadString(path, "S", "1", 2048), " b ");
+  EXPECT_EQ(profile.ReadString(path, "S", "2", 2048), "C:\\x y\\z.txt");
+  EXPECT_EQ(profile.ReadString(path, "S", "K", 2048), std::nullopt) << "the old lines are gone";
+  EXPECT_EQ(profile.ReadString(path, "A", "X", 2048), "1");
+  EXPECT_EQ(profile.ReadString(path, "T", "M", 2048), "Y");
+  EXPECT_TRUE(profile.WriteSection(path, "New", {{"0", "n"}}));
+  EXPECT_EQ(profile.ReadString(path, "New", "0", 2048), "n");
+  EXPECT_EQ(profile.ReadString(path, "T", "M", 2048), "Y");
+  EXPECT_FALSE(profile.WriteSection(folder + "\\no-such-folder\\sections.ini", "S", {{"0", "a"}}));
 }
 
 // Deleting a key as the uninstaller undoes an INI value: the key's line
@@ -189,6 +241,12 @@ inline void LongKeyListsReadWhole(IProfile& profile, ProfileFiles& files, const 
     const std::string path = folder + "\\long" + std::to_string(n++) + ".ini";
     files.Put(path, text);
     EXPECT_EQ(IniFile(profile, path).ReadSection("S"), names);
+    const std::vector<ProfileEntry> entries = IniFile(profile, path).ReadSectionEntries("S");
+    ASSERT_EQ(entries.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(entries[i].key, names[i]);
+      EXPECT_EQ(entries[i].value, "v");
+    }
   }
 }
 

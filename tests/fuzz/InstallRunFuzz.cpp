@@ -48,10 +48,20 @@ class BoundedProfile : public IProfile {
     Count();
     return inner_.ReadKeys(file, section, bufferSize);
   }
+  std::vector<ProfileEntry> ReadEntries(const std::string& file, const std::string& section, std::size_t valueSize,
+                                        std::size_t listLimit) override {
+    Count();
+    return inner_.ReadEntries(file, section, valueSize, listLimit);
+  }
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override {
     Count();
     return inner_.WriteString(file, section, key, value);
+  }
+  bool WriteSection(const std::string& file, const std::string& section,
+                    const std::vector<ProfileEntry>& entries) override {
+    Count();
+    return inner_.WriteSection(file, section, entries);
   }
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override {
     Count();

@@ -483,5 +483,93 @@ TEST(QzpackBuild, RefusesASourceDateEpochThatIsNoDateOfACabinet) {
   }
 }
 
+// Many [Files] lines of very different sizes, largest first, so that with
+// several workers the cabinets are finished out of [Files] order.
+void WriteManyFilesProject(const fs::path& folder) {
+  std::string ini = "[Setup]\r\nAppName=Many\r\nAppVersion=1.0\r\n\r\n[Files]\r\n";
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".bin";
+    ini += std::to_string(i) + "=<InstallDir>\\" + name + "?" + name + "?Overwrite?Yes\r\n";
+    WriteFile(folder / name, i % 3 == 0 ? Binary(400000 - i * 15000) : std::string(i * 37, static_cast<char>('a' + i)));
+  }
+  WriteFile(folder / "setup.ini", ini);
+}
+
+TEST(QzpackBuild, GivesTheSameBytesWhateverTheNumberOfJobs) {
+  TempDir dir;
+  WriteManyFilesProject(dir / "project");
+  WriteFile(dir / "stub.exe", Stub(4096));
+  auto build = [&](const std::string& output, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"build", (dir / "project").string(), "-o", (dir / output).string(),
+                                     "--stub", (dir / "stub.exe").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult run = RunQzpack(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadFile(dir / output);
+  };
+  const ScopedEnv noJobs("QZPACK_JOBS", nullptr);
+  const std::string one = build("one.exe", {"--jobs", "1"});
+  ASSERT_FALSE(one.empty());
+  struct Case {
+    const char* what;
+    const char* environment;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases = {
+      {"two jobs", nullptr, {"--jobs", "2"}},
+      {"more jobs than cabinets", nullptr, {"--jobs", "64"}},
+      {"one per core", nullptr, {}},
+      {"QZPACK_JOBS", "5", {}},
+      {"--jobs before QZPACK_JOBS", "1", {"--jobs", "7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedEnv jobs("QZPACK_JOBS", c.environment);
+    const std::string many = build("many.exe", c.options);
+    ASSERT_EQ(many.size(), one.size());
+    const auto differ = std::mismatch(one.begin(), one.end(), many.begin());
+    EXPECT_TRUE(differ.first == one.end()) << "the builds differ first at byte " << (differ.first - one.begin());
+  }
+  // And the cabinets stand in [Files] order: the trailer's cabinets hold
+  // f0.bin ... f23.bin one after the other.
+  const std::size_t supportSize = std::stoul(TenAt(one, kFirstGuess));
+  std::size_t offset = kFirstGuess + 10 + supportSize;
+  const std::string ini = OpenCabinet(one.substr(kFirstGuess + 10, supportSize)).files.at("setup.ini");
+  for (int i = 0; i < 24; ++i) {
+    SCOPED_TRACE("[Files] " + std::to_string(i));
+    const std::size_t size = std::stoul(Field2OfLine(ini, std::to_string(i) + "="));
+    const OpenedCabinet cabinet = OpenCabinet(one.substr(offset, size));
+    ASSERT_EQ(cabinet.names.size(), 1u);
+    EXPECT_EQ(cabinet.files.at(cabinet.names[0]), ReadFile(dir / "project" / ("f" + std::to_string(i) + ".bin")));
+    offset += size;
+  }
+  EXPECT_EQ(offset + 10, one.size());
+}
+
+TEST(QzpackBuild, RefusesAJobCountThatIsNoWholeNumberFromOne) {
+  struct Case {
+    const char* option;       // --jobs VALUE, or nullptr for none
+    const char* environment;  // QZPACK_JOBS
+  };
+  const std::vector<Case> cases = {
+      {"0", nullptr}, {"-2", nullptr}, {"two", nullptr}, {"3x", nullptr}, {"", nullptr}, {"99999999999", nullptr},
+      {nullptr, "0"}, {nullptr, "many"}, {nullptr, " 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option ? "--jobs " : "QZPACK_JOBS=") + (c.option ? c.option : c.environment));
+    const ScopedEnv jobs("QZPACK_JOBS", c.environment);
+    TempDir dir;
+    WriteProject(dir / "project");
+    WriteFile(dir / "stub.exe", Stub(4096));
+    std::vector<std::string> args = {"build", (dir / "project").string(), "-o", (dir / "setup.exe").string(),
+                                     "--stub", (dir / "stub.exe").string()};
+    if (c.option) args.insert(args.end(), {"--jobs", c.option});
+    const RunResult run = RunQzpack(args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("whole number from 1 to 1024"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "setup.exe"));
+  }
+}
+
 }  // namespace
 }  // namespace qzpack::test

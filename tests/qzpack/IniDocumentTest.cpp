@@ -30,7 +30,17 @@ class DocumentFiles : public qz::contract::ProfileFiles, public qz::IProfile {
     const auto text = Get(file);
     return text ? IniDocument(*text).Keys(section) : std::vector<std::string>{};
   }
+  std::vector<qz::ProfileEntry> ReadEntries(const std::string& file, const std::string& section, std::size_t valueSize,
+                                            std::size_t listLimit) override {
+    std::vector<qz::ProfileEntry> entries;
+    for (const std::string& key : ReadKeys(file, section, listLimit))
+      entries.push_back({key, ReadString(file, section, key, valueSize).value_or("")});
+    return entries;
+  }
   bool WriteString(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    return false;
+  }
+  bool WriteSection(const std::string&, const std::string&, const std::vector<qz::ProfileEntry>&) override {
     return false;
   }
   bool DeleteKey(const std::string&, const std::string&, const std::string&) override { return false; }

@@ -37,6 +37,54 @@ TEST_F(ConfigTest, IntegersAndBooleansFollowTheReadingRules) {
   }
 }
 
+// A numbered line reads as a key read of its number would give it, from
+// one read of the whole section: the first of equal keys, blanks and quotes
+// gone, "07" no line 7, a missing line empty, another section apart.
+TEST_F(ConfigTest, NumberedLinesReadAsEachKeyFromOneReadOfTheSection) {
+  const SetupConfig config = Config(
+      "[Files]\r\n"
+      "0=a?1?Overwrite?Yes\r\n"
+      " 2 =  \"b\"  \r\n"
+      "1=first\r\n"
+      "1=second\r\n"
+      "07=seven\r\n"
+      "0x8=eight\r\n"
+      "; 3=comment\r\n"
+      "[files]\r\n"
+      "4=a second section of the name\r\n"
+      "[Shortcuts]\r\n"
+      "0=link\r\n");
+  struct Case {
+    const char* section;
+    int key;
+    const char* expected;
+  } cases[] = {
+      {"Files", 0, "a?1?Overwrite?Yes"}, {"Files", 1, "first"}, {"Files", 2, "b"},   {"Files", 3, ""},
+      {"Files", 4, ""},                  {"Files", 7, ""},      {"Files", 8, ""},    {"Files", 9, ""},
+      {"Shortcuts", 0, "link"},          {"Shortcuts", 1, ""},  {"Missing", 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(config.ReadString(c.section, c.key), config.ReadString(c.section, std::to_string(c.key), ""))
+        << c.section << " " << c.key << ": as a key read";
+    EXPECT_EQ(config.ReadString(c.section, c.key), c.expected) << c.section << " " << c.key;
+  }
+  // Numbered in order, with gaps: every number reads as its key does.
+  std::string ordered = "[Files]\r\n";
+  for (int i = 0; i < 600; i += (i % 7 == 3 ? 2 : 1)) ordered += std::to_string(i) + "=line " + std::to_string(i) + "\r\n";
+  p.files.AddFile("C:\\Work\\ordered.ini", ordered);
+  const SetupConfig inOrder(p.profile, "C:\\Work\\ordered.ini");
+  for (int i = -1; i <= 601; ++i)
+    ASSERT_EQ(inOrder.ReadString("Files", i), inOrder.ReadString("Files", std::to_string(i), "")) << i;
+  EXPECT_EQ(inOrder.ReadString("Files", 598), "line 598");
+  EXPECT_EQ(inOrder.ReadString("Files", 599), "") << "a gap";
+
+  const int sectionReads = p.profile.sectionReads, reads = p.profile.reads;
+  for (int round = 0; round < 3; ++round)
+    for (const Case& c : cases) config.ReadString(c.section, c.key);
+  EXPECT_EQ(p.profile.sectionReads, sectionReads) << "each section is read once";
+  EXPECT_EQ(p.profile.reads, reads) << "and no line key by key";
+}
+
 // Each [Setup] key's accessor, its value as text ("1"/"0" for a boolean).
 using Read = std::function<std::string(const SetupConfig&)>;
 Read Text(std::string (SetupConfig::*read)() const) {

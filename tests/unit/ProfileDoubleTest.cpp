@@ -28,6 +28,22 @@ TEST(ProfileDouble, ReadsAsWindows) {
   contract::ProfileReadsAsWindows(profile, access, "C:\\Profiles", contract::Side::Windows);
 }
 
+TEST(ProfileDouble, ReadsASectionWholeAsKeyByKey) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::SectionEntriesReadAsEachKey(profile, access, "C:\\Profiles", contract::Side::Windows);
+}
+
+TEST(ProfileDouble, WritesASectionWhole) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::SectionsWrittenWhole(profile, access, "C:\\Profiles");
+}
+
 TEST(ProfileDouble, WritesAsWindows) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Profiles");

@@ -78,6 +78,46 @@ TEST(UninstallRecord, AFailedWriteIsAnError) {
   test::TestPlatform p;  // the folder does not exist, so the file cannot be made
   UninstallRecord record(p.profile, "C:\\Nowhere\\uninstall.ini");
   EXPECT_THROW(record.AppendRecordEntry("Files", "x"), Error);
+  EXPECT_THROW(record.AppendRecordEntries("Files", {"x", "y"}), Error);
+}
+
+// A list of entries is added with one write of the section whatever its
+// length, each entry once; values that a read would change (blanks at an
+// end, enclosing quotes) read back as appended, and so do the entries of
+// an earlier record written again with them.
+TEST(UninstallRecord, AListOfEntriesIsOneWriteAndEveryValueReadsBack) {
+  test::TestPlatform p;
+  p.files.AddFolder("C:\\Work");
+  p.files.AddFile("C:\\Work\\uninstall.ini",
+                  "[General]\r\nAppName=Demo\r\n[Files]\r\n4=\"'quoted earlier'\"\r\n7=C:\\earlier.txt\r\n[Other]\r\nK=V\r\n");
+  UninstallRecord record(p.profile, "C:\\Work\\uninstall.ini");
+  const std::vector<std::string> appended = {" leading blank", "trailing tab\t", "\"quoted\"", "'single'", "a\"b", "\"",
+                                             "C:\\App\\plain.txt", "C:\\earlier.txt", "'single'"};
+  record.AppendRecordEntries("Files", appended);
+  std::vector<std::string> folders;
+  for (int i = 0; i < 3000; ++i) folders.push_back("C:\\App\\d" + std::to_string(i));
+  record.AppendRecordEntries("Folders", folders);
+  EXPECT_EQ(p.profile.sectionWrites, 2) << "one write for each list";
+  record.AppendRecordEntries("Folders", {"C:\\App\\d7", "C:\\App\\d2999"});
+  EXPECT_EQ(p.profile.sectionWrites, 2) << "and none when nothing is new";
+
+  std::vector<std::string> files;
+  for (const ProfileEntry& entry : record.ReadSectionEntries("Files")) files.push_back(entry.key + "=" + entry.value);
+  std::vector<std::string> expected = {"4='quoted earlier'", "7=C:\\earlier.txt"};
+  for (std::size_t i = 0; i < 7; ++i) expected.push_back(std::to_string(8 + i) + "=" + appended[i]);
+  EXPECT_EQ(files, expected);
+  EXPECT_EQ(record.ReadSection("Folders").size(), 3000u);
+  EXPECT_EQ(record.ReadString("Folders", "2999", ""), "C:\\App\\d2999");
+  EXPECT_EQ(record.ReadString("General", "AppName", ""), "Demo") << "other sections stay";
+  EXPECT_EQ(record.ReadString("Other", "K", ""), "V");
+
+  // A record opened again finds every entry and adds none twice, one at a
+  // time or as a list.
+  UninstallRecord again(p.profile, "C:\\Work\\uninstall.ini");
+  again.AppendRecordEntries("Files", appended);
+  for (const std::string& value : appended) again.AppendRecordEntry("Files", value);
+  again.AppendRecordEntry("Files", "'quoted earlier'");
+  EXPECT_EQ(again.ReadSection("Files").size(), 9u);
 }
 
 }  // namespace

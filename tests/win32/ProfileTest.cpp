@@ -22,10 +22,22 @@ TEST_F(Win32ProfileContract, ReadsAsWineDoes) {
   qz::contract::ProfileReadsAsWindows(profile, files, Root(), qz::contract::Side::Wine);
 }
 
+TEST_F(Win32ProfileContract, ReadsASectionWholeAsKeyByKey) {
+  qz::Win32Profile profile;
+  RealProfileFiles files;
+  qz::contract::SectionEntriesReadAsEachKey(profile, files, Root(), qz::contract::Side::Wine);
+}
+
 TEST_F(Win32ProfileContract, WritesAsWindows) {
   qz::Win32Profile profile;
   RealProfileFiles files;
   qz::contract::ProfileWritesAsWindows(profile, files, Root());
+}
+
+TEST_F(Win32ProfileContract, WritesASectionWhole) {
+  qz::Win32Profile profile;
+  RealProfileFiles files;
+  qz::contract::SectionsWrittenWhole(profile, files, Root());
 }
 
 TEST_F(Win32ProfileContract, DeletesAsWindows) {

@@ -84,28 +84,47 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) {
   return line;
 }
 
-std::optional<std::size_t> IniDocument::FirstSection(std::string_view section) const {
-  const std::string_view wanted = TrimIniBlanks(section);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::Kind::Section && EqualsNoCase(lines_[i].name, wanted)) return i;
-  }
-  return std::nullopt;
+namespace {
+
+// A name as EqualsNoCase compares it.
+std::string UpperName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(qz::Upper1252(static_cast<unsigned char>(c)));
+  return upper;
 }
 
-bool IniDocument::InFirstSection(const Line& line, std::string_view name) const {
-  const auto first = FirstSection(name);
-  return first && line.section == static_cast<int>(*first);
+}  // namespace
+
+const IniDocument::Index& IniDocument::Indexed() const {
+  if (index_) return *index_;
+  Index& index = index_.emplace();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Line::Kind::Section) {
+      index.firstSection.emplace(UpperName(line.name), i);
+    } else if (line.kind == Line::Kind::Key && line.section >= 0) {
+      index.firstKey[static_cast<std::size_t>(line.section)].emplace(UpperName(line.name), i);
+    }
+  }
+  return index;
+}
+
+std::optional<std::size_t> IniDocument::FirstSection(std::string_view section) const {
+  const Index& index = Indexed();
+  const auto found = index.firstSection.find(UpperName(TrimIniBlanks(section)));
+  if (found == index.firstSection.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<std::size_t> IniDocument::FindKey(std::string_view section, std::string_view key) const {
   const auto first = FirstSection(section);
   if (!first) return std::nullopt;
-  const std::string_view wanted = TrimIniBlanks(key);
-  for (std::size_t i = *first + 1; i < lines_.size() && lines_[i].section == static_cast<int>(*first); ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == Line::Kind::Key && EqualsNoCase(line.name, wanted)) return i;
-  }
-  return std::nullopt;
+  const Index& index = Indexed();
+  const auto keys = index.firstKey.find(*first);
+  if (keys == index.firstKey.end()) return std::nullopt;
+  const auto found = keys->second.find(UpperName(TrimIniBlanks(key)));
+  if (found == keys->second.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
@@ -115,8 +134,11 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
 
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {
   std::vector<std::string> keys;
-  for (const Line& line : lines_) {
-    if (line.kind == Line::Kind::Key && !line.name.empty() && InFirstSection(line, section)) keys.push_back(line.name);
+  const auto first = FirstSection(section);
+  if (!first) return keys;
+  for (std::size_t i = *first + 1; i < lines_.size() && lines_[i].section == static_cast<int>(*first); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Line::Kind::Key && !line.name.empty()) keys.push_back(line.name);
   }
   return keys;
 }
@@ -159,6 +181,7 @@ void IniDocument::AddKey(std::string_view section, std::string_view key, std::st
   for (std::size_t i = insertAt + 1; i < lines_.size(); ++i) {
     if (lines_[i].section >= static_cast<int>(insertAt)) ++lines_[i].section;
   }
+  index_.reset();  // built again at the next look-up, over the moved lines
 }
 
 std::string IniDocument::LineBreak() const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qzpack {
@@ -67,10 +68,21 @@ class IniDocument {
 
  private:
   static Line ParseLine(std::string text, std::string eol);
-  bool InFirstSection(const Line& line, std::string_view name) const;
   void EnsureBreakBefore(std::size_t index);
 
+  // Where the profile functions find a name, built at the first look-up
+  // and dropped when a line is added, so that a project of many thousand
+  // [Files] lines is read in time proportional to its length: the first
+  // header of each section name and, for each such header, the first line
+  // of each key name (names upper-cased).
+  struct Index {
+    std::unordered_map<std::string, std::size_t> firstSection;
+    std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> firstKey;
+  };
+  const Index& Indexed() const;
+
   std::vector<Line> lines_;
+  mutable std::optional<Index> index_;
 };
 
 }  // namespace qzpack

@@ -1,8 +1,12 @@
 #include "PackageWriter.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "Cabinet.h"
 #include "IniCheck.h"
 #include "PackError.h"
+#include "ParallelTasks.h"
 #include "Project.h"
 #include "ScratchFiles.h"
 #include "TextUtil.h"
@@ -101,15 +105,31 @@ BuildResult BuildPackage(const BuildOptions& options) {
 
   ScratchFolder scratch;
   std::int64_t total = static_cast<std::int64_t>(stub.size()) + 2 * pf::kFieldWidth;
+  // The payload cabinets are independent of each other: they are compressed
+  // on every worker at once, each into its own file, and then taken in
+  // [Files] order, so the package is the same whatever the number of jobs.
   std::vector<fs::path> payloadCabinets;
-  std::vector<std::int64_t> cabinetSizes;
   for (const PayloadLine& line : project.payload) {
-    const fs::path cabinet = scratch.path() / ("payload-" + std::to_string(line.key) + ".cab");
-    WriteCabinet({{line.cabinetName, line.source, {}, FileDate(options.dates)}}, cabinet);
-    cabinetSizes.push_back(FileSize(cabinet));
-    total += cabinetSizes.back();
-    CheckLimit(total, "the source file " + Quoted(line.source));
-    payloadCabinets.push_back(cabinet);
+    payloadCabinets.push_back(scratch.path() / ("payload-" + std::to_string(line.key) + ".cab"));
+  }
+  // The largest sources first, so that no long one is left to run alone
+  // at the end while the other workers idle.
+  std::vector<std::size_t> largestFirst(project.payload.size());
+  for (std::size_t i = 0; i < largestFirst.size(); ++i) largestFirst[i] = i;
+  std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](std::size_t a, std::size_t b) {
+    return project.payload[a].sourceSize > project.payload[b].sourceSize;
+  });
+  std::vector<std::int64_t> cabinetSizes(project.payload.size());
+  const std::vector<std::exception_ptr> failures =
+      RunTasks(project.payload.size(), options.jobs ? options.jobs : DefaultJobs(), [&](std::size_t i) {
+        const PayloadLine& line = project.payload[i];
+        WriteCabinet({{line.cabinetName, line.source, {}, FileDate(options.dates)}}, payloadCabinets[i]);
+        cabinetSizes[i] = FileSize(payloadCabinets[i]);
+      }, largestFirst);
+  for (std::size_t i = 0; i < project.payload.size(); ++i) {
+    if (failures[i]) std::rethrow_exception(failures[i]);
+    total += cabinetSizes[i];
+    CheckLimit(total, "the source file " + Quoted(project.payload[i].source));
   }
 
   std::vector<CabinetInput> support;

@@ -16,6 +16,7 @@ struct BuildOptions {
   std::filesystem::path uninstaller;  // added when [Setup] Uninstall=1 (Uninstaller.h)
   CheckOptions check;
   SourceDate dates;                   // the cabinet members' dates
+  unsigned jobs = 0;                  // payload cabinets compressed at once; 0: one per core
 };
 
 struct BuildResult {

@@ -12,6 +12,7 @@
 #include "Inspect.h"
 #include "PackError.h"
 #include "PackageWriter.h"
+#include "ParallelTasks.h"
 #include "Project.h"
 #include "Signature.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  qzpack build PROJECT_DIR -o SETUP_EXE [--stub STUB_EXE] [--uninstaller UNINSTALL_EXE]\n"
-    "               [--strict] [--allow-outside] [--sign COMMAND]\n"
+    "               [--strict] [--allow-outside] [--sign COMMAND] [--jobs N]\n"
     "  qzpack check PROJECT_DIR [--strict] [--allow-outside]\n"
     "  qzpack inspect SETUP_EXE\n"
     "  qzpack init DIR\n"
@@ -50,6 +51,9 @@ constexpr std::string_view kUsage =
     "         is no {}); the file must then carry a signature and still be\n"
     "         consistent. With SOURCE_DATE_EPOCH set, every date in the package\n"
     "         is that moment, and two builds of a project give the same bytes.\n"
+    "         --jobs N compresses up to N payload cabinets at once (default:\n"
+    "         QZPACK_JOBS when set, else one per core); the package's bytes do\n"
+    "         not depend on it.\n"
     "check    reads the project as build does and reports every line that the\n"
     "         setup program will read otherwise than written, as\n"
     "         setup.ini:LINE: [Section] key: what happens, and the fix.\n"
@@ -115,6 +119,10 @@ int Build(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return UsageError(arg + " needs a file name");
       (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = args[++i];
       (arg == "-o" ? haveOutput : arg == "--stub" ? haveStub : haveUninstaller) = true;
+    } else if (arg == "--jobs") {
+      if (i + 1 >= args.size()) return UsageError("--jobs needs a number");
+      options.jobs = qzpack::ParseJobs(args[++i].c_str());
+      if (options.jobs == 0) return UsageError("--jobs needs a whole number from 1 to 1024, not \"" + args[i] + "\"");
     } else if (arg == "--sign") {
       if (i + 1 >= args.size()) return UsageError("--sign needs a command");
       signCommand = args[++i];
@@ -133,6 +141,13 @@ int Build(const std::vector<std::string>& args) {
   if (!haveStub) options.stub = DefaultStub();
   if (!haveUninstaller) options.uninstaller = DefaultUninstaller();
   options.dates = qzpack::SourceDate::FromEnvironmentValue(std::getenv("SOURCE_DATE_EPOCH"));
+  if (options.jobs == 0) {
+    const char* jobs = std::getenv("QZPACK_JOBS");
+    if (jobs != nullptr && *jobs != '\0') {
+      options.jobs = qzpack::ParseJobs(jobs);
+      if (options.jobs == 0) return UsageError("QZPACK_JOBS=\"" + std::string(jobs) + "\" is no whole number from 1 to 1024");
+    }
+  }
 
   const qzpack::BuildResult result = qzpack::BuildPackage(options);
   for (const std::string& warning : result.warnings) std::cerr << "qzpack: warning: " << warning << "\n";

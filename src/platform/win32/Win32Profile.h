@@ -9,8 +9,12 @@ class Win32Profile : public IProfile {
                                         std::size_t bufferSize) override;
   std::vector<std::string> ReadKeys(const std::string& file, const std::string& section,
                                     std::size_t bufferSize) override;
+  std::vector<ProfileEntry> ReadEntries(const std::string& file, const std::string& section, std::size_t valueSize,
+                                        std::size_t listLimit) override;
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override;
+  bool WriteSection(const std::string& file, const std::string& section,
+                    const std::vector<ProfileEntry>& entries) override;
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
 };
 

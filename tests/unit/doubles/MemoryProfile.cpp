@@ -137,6 +137,20 @@ std::vector<std::string> MemoryProfile::ReadKeys(const std::string& file, const 
   return keys;
 }
 
+std::vector<ProfileEntry> MemoryProfile::ReadEntries(const std::string& file, const std::string& section,
+                                                     std::size_t valueSize, std::size_t) {
+  ++sectionReads;
+  std::vector<ProfileEntry> entries;
+  const Section* found = FindSection(file, section);
+  if (!found || valueSize == 0) return entries;
+  // Each listed key with the value of its first line, as a key read gives it.
+  for (const std::string& name : found->names) {
+    const auto it = found->values.find(UpperCase1252(TrimSpaces(name)));
+    entries.push_back({name, it == found->values.end() ? std::string() : it->second.substr(0, valueSize - 1)});
+  }
+  return entries;
+}
+
 namespace {
 bool SameNoCase(std::string_view a, std::string_view b) { return UpperCase1252(a) == UpperCase1252(b); }
 }  // namespace
@@ -171,6 +185,39 @@ bool MemoryProfile::WriteString(const std::string& file, const std::string& sect
     lines.push_back("[" + wantedSection + "]");
     lines.push_back(wantedKey + "=" + value);
   }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  files_.AddFile(file, text, attributes.value_or(file_attr::kArchive));
+  return true;
+}
+
+bool MemoryProfile::WriteSection(const std::string& file, const std::string& section,
+                                 const std::vector<ProfileEntry>& entries) {
+  const std::string folder = file.substr(0, file.find_last_of('\\'));
+  if (!files_.DirectoryExists(folder)) return false;
+  const auto attributes = files_.GetAttributes(file);
+  if (attributes && (*attributes & file_attr::kReadOnly)) return false;
+  ++sectionWrites;
+  const std::string wanted(TrimSpaces(section));
+  std::vector<std::string> lines = files_.FileExists(file) ? Lines(files_.Data(file)) : std::vector<std::string>{};
+  // The lines of the first section of that name, up to the next header.
+  std::size_t begin = lines.size(), end = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Parse(lines[i]).kind != Line::Header) continue;
+    if (begin != lines.size()) {
+      end = i;
+      break;
+    }
+    if (SameNoCase(Parse(lines[i]).name, wanted)) begin = i + 1;
+  }
+  if (begin == lines.size()) {
+    lines.push_back("[" + wanted + "]");
+    begin = end = lines.size();
+  }
+  std::vector<std::string> written;
+  for (const ProfileEntry& entry : entries) written.push_back(entry.key + "=" + entry.value);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(begin), lines.begin() + static_cast<std::ptrdiff_t>(end));
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(begin), written.begin(), written.end());
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   files_.AddFile(file, text, attributes.value_or(file_attr::kArchive));

@@ -28,10 +28,16 @@ class MemoryProfile : public IProfile {
                                         std::size_t bufferSize) override;
   std::vector<std::string> ReadKeys(const std::string& file, const std::string& section,
                                     std::size_t bufferSize) override;
+  std::vector<ProfileEntry> ReadEntries(const std::string& file, const std::string& section, std::size_t valueSize,
+                                        std::size_t listLimit) override;
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override;
+  bool WriteSection(const std::string& file, const std::string& section,
+                    const std::vector<ProfileEntry>& entries) override;
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
-  int reads = 0;
+  int reads = 0;         // of one key
+  int sectionReads = 0;  // of a whole section
+  int sectionWrites = 0;
 
  private:
   struct Section {
