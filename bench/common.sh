@@ -57,3 +57,18 @@ timed_wine() {
   RUN_RC=$rc
   RUN_PEAK=$SAMPLED_PEAK
 }
+
+# headless_wine_prefix PREFIX: a new 32-bit Wine prefix (tests/lib/wine.sh
+# sourced) without a display, as a silent installation's window exists but is
+# never shown; its server keeps running for the runs that follow, and it is
+# stopped and the prefix removed when the script ends. Sets PREFIX.
+headless_wine_prefix() {
+  PREFIX=$1
+  unset DISPLAY
+  qz_wine_new_prefix "$PREFIX" win32
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wineserver -w
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$PREFIX"' EXIT
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}

@@ -89,18 +89,9 @@ EOF
 fi
 
 # ---- one prefix for every run, headless -----------------------------------
-unset DISPLAY
 # shellcheck source=../tests/lib/wine.sh
 source "$ROOT/tests/lib/wine.sh"
-PREFIX="$BENCH/prefix"
-qz_wine_new_prefix "$PREFIX" win32
-# Windows without a display: the setup program's window exists but is never
-# shown in a silent installation.
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-wineserver -w
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$PREFIX"' EXIT
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+headless_wine_prefix "$BENCH/prefix"
 DRIVE_C="$PREFIX/drive_c"
 OUT="$DRIVE_C/bench"
 

@@ -57,16 +57,9 @@ makensis_seconds=$(elapsed "$t0" "$(now)")
 say "   qzpack $qzpack_seconds s, makensis $makensis_seconds s"
 
 # ---- one prefix for both, headless -----------------------------------------
-unset DISPLAY
 # shellcheck source=../tests/lib/wine.sh
 source "$ROOT/tests/lib/wine.sh"
-PREFIX="$PEER/prefix"
-qz_wine_new_prefix "$PREFIX" win32
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-wineserver -w
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$PREFIX"' EXIT
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+headless_wine_prefix "$PEER/prefix"
 OUT="$PREFIX/drive_c/bench"
 
 # run_peer WHO (qz | nsis) -> RUN_SECONDS; the installation verified.
