@@ -18,9 +18,11 @@ std::optional<std::string> Win32Profile::ReadString(const std::string& file, con
   std::string buffer(bufferSize, '\0');
   const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, buffer.data(),
                                                 static_cast<DWORD>(bufferSize), file.c_str());
-  buffer.resize(length);
-  if (buffer == kMissing) return std::nullopt;
-  return buffer;
+  const std::string_view value(buffer.data(), length);
+  if (value == kMissing) return std::nullopt;
+  // A string of the value's own length: the buffer's would go with it, and
+  // a caller that keeps many values would keep a whole buffer for each.
+  return std::string(value);
 }
 
 std::vector<std::string> Win32Profile::ReadKeys(const std::string& file, const std::string& section,
