@@ -132,4 +132,11 @@ bool Win32Profile::DeleteKey(const std::string& file, const std::string& section
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str());
 }
 
+void Win32Profile::Release(const std::string& file) {
+  // No section, key or value: the call writes nothing and drops the cached
+  // copy of the file (for a record of many thousand lines, several times
+  // its size in memory).
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+}
+
 }  // namespace qz
