@@ -2,9 +2,10 @@
 # The peer benchmark (run by scripts/bench): the bench data installed
 # silently by qzsetup (setup.exe /s) and by an installer of the peer builder
 # (makensis, its default zlib compression, /S), alternating in one Wine
-# prefix; both packages' sizes and build times. Every installation is
-# checked byte for byte against the source tree. Prints figures; asserts
-# nothing.
+# prefix, first as the system schedules them and then with the prefix's
+# server and both programs on one CPU; both packages' sizes and build times.
+# Every installation is checked byte for byte against the source tree.
+# Prints figures; asserts nothing.
 #
 #   bench/peer.sh WORK RUNS
 #
@@ -62,36 +63,57 @@ source "$ROOT/tests/lib/wine.sh"
 headless_wine_prefix "$PEER/prefix"
 OUT="$PREFIX/drive_c/bench"
 
-# run_peer WHO (qz | nsis) -> RUN_SECONDS; the installation verified.
+# run_peer WHO (qz | nsis) -> RUN_SECONDS; the installation verified. With
+# PIN set, the program runs on that CPU only (as the server does then).
+PIN=""
 run_peer() {
-  local who=$1 exe target switch
+  local who=$1 exe target switch pin=()
   case $who in
     qz) exe=$QZ_EXE target=$OUT/install switch=/s ;;
     nsis) exe=$NSIS_EXE target=$OUT/nsis switch=/S ;;
   esac
+  [ -z "$PIN" ] || pin=(taskset -c "$PIN")
   rm -rf "$OUT"
   sync
-  timed_wine "$PEER/run.out" -- wine "$exe" "$switch"
+  timed_wine "$PEER/run.out" -- "${pin[@]}" wine "$exe" "$switch"
   [ "$RUN_RC" = 0 ] || { say "peer bench: $(basename "$exe") $switch failed (exit $RUN_RC)"; exit 1; }
   python3 "$ROOT/bench/installproject.py" --verify "$PROJECT" "$target" ||
     { say "peer bench: the installation by $who is not what was packed"; exit 1; }
 }
 
-files=$(wc -l <"$PROJECT/expected.list")
-say "== silent installation of $files files: 1 warm-up + $RUNS runs each, alternating"
-run_peer qz; say "   warm-up qzsetup /s  $RUN_SECONDS s"
-run_peer nsis; say "   warm-up peer /S     $RUN_SECONDS s"
-qz_all="" nsis_all=""
-for i in $(seq "$RUNS"); do
-  # Each pair in the other order from the one before, so that neither
-  # program always runs after the other.
-  if [ $((i % 2)) = 1 ]; then order="qz nsis"; else order="nsis qz"; fi
-  for who in $order; do
-    run_peer "$who"
-    if [ "$who" = qz ]; then qz_all+=" $RUN_SECONDS"; q=$RUN_SECONDS; else nsis_all+=" $RUN_SECONDS"; n=$RUN_SECONDS; fi
+# rounds LABEL -> QZ_ALL, NSIS_ALL: a warm-up of each, then RUNS pairs, each
+# pair in the other order from the one before, so that neither program
+# always runs after the other.
+rounds() {
+  QZ_ALL="" NSIS_ALL=""
+  say "== silent installation of $files files, $1: 1 warm-up + $RUNS runs each, alternating"
+  run_peer qz; say "   warm-up qzsetup /s  $RUN_SECONDS s"
+  run_peer nsis; say "   warm-up peer /S     $RUN_SECONDS s"
+  local i q n who order
+  for i in $(seq "$RUNS"); do
+    if [ $((i % 2)) = 1 ]; then order="qz nsis"; else order="nsis qz"; fi
+    for who in $order; do
+      run_peer "$who"
+      if [ "$who" = qz ]; then QZ_ALL+=" $RUN_SECONDS"; q=$RUN_SECONDS; else NSIS_ALL+=" $RUN_SECONDS"; n=$RUN_SECONDS; fi
+    done
+    say "   run $i: qzsetup /s $q s, peer /S $n s"
   done
-  say "   run $i: qzsetup /s $q s, peer /S $n s"
-done
+}
+
+files=$(wc -l <"$PROJECT/expected.list")
+rounds "as the system schedules them"
+qz_all=$QZ_ALL nsis_all=$NSIS_ALL
+# Each call into the Wine server is a round trip to another process; on a
+# virtual machine the wake-up of the other CPU dominates it, and a program
+# that calls the server more (one that has windows, or reopens a file per
+# payload file) pays that in wall time where Windows would not. With the
+# server and the programs on one CPU the round trip is a plain switch.
+wineserver -k 2>/dev/null || true
+taskset -c 0 wineserver -p
+taskset -c 0 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+PIN=0
+rounds "the prefix on one CPU"
+qz_pinned=$QZ_ALL nsis_pinned=$NSIS_ALL
 
 data_bytes=$(awk -F'|' '{ print $2 }' "$PROJECT/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
   awk '{ s += $1 } END { print s }')
@@ -107,5 +129,11 @@ printf '  %-34s %10s %10s %14s %10s\n' "peer /S (makensis)" "$(best "$nsis_all")
 printf '  %-34s %10s %10s %14s %10s   (at most 1.0 is the aim)\n' "ratio qzsetup / peer" \
   "$(ratio "$(best "$qz_all")" "$(best "$nsis_all")")" "$(ratio "$(median "$qz_all")" "$(median "$nsis_all")")" \
   "$(ratio "$(stat -c %s "$QZ_EXE")" "$(stat -c %s "$NSIS_EXE")")" "$(ratio "$qzpack_seconds" "$makensis_seconds")"
+echo "  the prefix (its server and both programs) on one CPU:"
+printf '  %-34s %10s %10s\n' "qzsetup /s" "$(best "$qz_pinned")" "$(median "$qz_pinned")"
+printf '  %-34s %10s %10s\n' "peer /S" "$(best "$nsis_pinned")" "$(median "$nsis_pinned")"
+printf '  %-34s %10s %10s\n' "ratio qzsetup / peer" \
+  "$(ratio "$(best "$qz_pinned")" "$(best "$nsis_pinned")")" "$(ratio "$(median "$qz_pinned")" "$(median "$nsis_pinned")")"
 echo "  all runs, wall s: qzsetup$qz_all; peer$nsis_all"
+echo "  on one CPU, wall s: qzsetup$qz_pinned; peer$nsis_pinned"
 echo "  every installation verified byte-identical to its source (md5 of every file)"

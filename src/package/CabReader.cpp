@@ -1,5 +1,6 @@
 #include "package/CabReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,7 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
   destinationPath_ = IncludeTrailingBackslash(destinationFolder);
   openSourceNames_.clear();
   openDestinationNames_.clear();
+  openOverExisting_.clear();
 
   // A set whose cabinets name each other in a ring would never end: each
   // cabinet is passed over once.
@@ -229,8 +231,8 @@ std::intptr_t TSTCabReader::CopyFile(FdiNotification& n) {
   if (destination.empty()) return 0;
 
   ForceDirectories(files_, ExtractFileDir(destination));
-  if (auto attributes = files_.GetAttributes(destination);
-      attributes && !(*attributes & file_attr::kDirectory) && (*attributes & file_attr::kReadOnly)) {
+  const auto attributes = files_.GetAttributes(destination);
+  if (attributes && !(*attributes & file_attr::kDirectory) && (*attributes & file_attr::kReadOnly)) {
     if (Options & croDontOverwriteReadOnlyFiles) return 0;
     files_.SetAttributes(destination, *attributes & ~file_attr::kReadOnly);
   }
@@ -243,12 +245,19 @@ std::intptr_t TSTCabReader::CopyFile(FdiNotification& n) {
   }
   openSourceNames_.push_back(source);
   openDestinationNames_.push_back(destination);
+  if (attributes) openOverExisting_.push_back(file);
   return file;
 }
 
 std::intptr_t TSTCabReader::CloseFileInfo(FdiNotification& n) {
-  // Whatever an existing file held beyond the extracted data goes.
-  files_.Truncate(n.hf);
+  // Whatever an existing file held beyond the extracted data goes; a file
+  // the reader created holds nothing more, and cutting it would cost the
+  // system a call per file.
+  if (const auto existing = std::find(openOverExisting_.begin(), openOverExisting_.end(), n.hf);
+      existing != openOverExisting_.end()) {
+    files_.Truncate(n.hf);
+    openOverExisting_.erase(existing);
+  }
   const std::string source = Str(n.psz1);
   const int at = FindOpenSource(source);
   // The stored date and time go on through the handle that wrote the file,

@@ -113,6 +113,9 @@ class TSTCabReader : private IFdiNotifySink {
   bool continuationFlag_ = false;
   std::vector<std::string> openSourceNames_;
   std::vector<std::string> openDestinationNames_;
+  // Handles opened over a file that was already there: only those can hold
+  // bytes beyond the extracted data.
+  std::vector<FileHandle> openOverExisting_;
 };
 
 // Whether a name stored in a cabinet may be written below the destination:
