@@ -41,6 +41,10 @@ class IProfile {
   // Removes the key's line from the section; the section's header stays,
   // also when no key is left in it.
   virtual bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) = 0;
+  // Lets go of what the service keeps of the file between calls (a parsed
+  // copy of all of it, held for the next read); writes nothing. For a large
+  // file that is read once and then no more.
+  virtual void Release(const std::string& file) = 0;
 };
 
 }  // namespace qz

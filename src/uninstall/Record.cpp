@@ -71,6 +71,9 @@ InstallationRecord ReadInstallationRecord(IFileSystem& files, IProfile& profile,
     for (ProfileEntry& entry : ini.ReadSectionEntries(kListNames[i]))
       if (!entry.value.empty()) record.lists[i].push_back(std::move(entry.value));
   }
+  // All of it is read: what the profile service keeps of the file would
+  // only take room from the removal.
+  profile.Release(path);
   record.state = record.installDir.empty() ? InstallationRecord::State::Damaged : InstallationRecord::State::Read;
   return record;
 }

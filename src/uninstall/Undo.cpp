@@ -6,11 +6,6 @@
 
 namespace qz {
 
-std::vector<std::string> UndoContext::NewestFirst(RecordList list) const {
-  const std::vector<std::string>& entries = record.List(list);
-  return std::vector<std::string>(entries.rbegin(), entries.rend());
-}
-
 std::vector<std::string> RecordFields(std::string_view entry) {
   std::vector<std::string> fields;
   for (;;) {

@@ -20,8 +20,15 @@ struct UndoContext {
   std::vector<std::string>& passedOver;
 
   void PassOver(std::string entry) const { passedOver.push_back(std::move(entry)); }
-  // The entries of a list section, the newest first.
-  std::vector<std::string> NewestFirst(RecordList list) const;
+  // The entries of a list section, the newest first: read where the record
+  // holds them, not copied (a record may list many thousand files).
+  struct NewestFirstEntries {
+    const std::vector<std::string>& entries;
+    std::vector<std::string>::const_reverse_iterator begin() const { return entries.rbegin(); }
+    std::vector<std::string>::const_reverse_iterator end() const { return entries.rend(); }
+    bool empty() const { return entries.empty(); }
+  };
+  NewestFirstEntries NewestFirst(RecordList list) const { return {record.List(list)}; }
 };
 
 // The fields of a record entry: the texts between the "*?" separators, an

@@ -66,7 +66,7 @@ bool UndoVariable(const UndoContext& undo, char kind, const std::string& name, c
 }  // namespace
 
 void UndoEnvironment(const UndoContext& undo) {
-  const std::vector<std::string> entries = undo.NewestFirst(RecordList::Environment);
+  const UndoContext::NewestFirstEntries entries = undo.NewestFirst(RecordList::Environment);
   for (const std::string& entry : entries) {
     const std::size_t separator = entry.find("*?");
     const std::string name = entry.substr(1, separator == std::string::npos ? std::string::npos : separator - 1);

@@ -30,7 +30,7 @@ void UndoFiles(const UndoContext& undo) {
 }
 
 void UndoFolders(const UndoContext& undo) {
-  const std::vector<std::string> folders = undo.NewestFirst(RecordList::Folders);
+  const UndoContext::NewestFirstEntries folders = undo.NewestFirst(RecordList::Folders);
   // An inner folder goes before the folders around it, whichever was
   // recorded first.
   std::size_t deepest = 0;

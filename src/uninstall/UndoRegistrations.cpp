@@ -15,9 +15,9 @@ constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
 // are passed over as refused.
 std::vector<std::string> PlainPaths(const UndoContext& undo, RecordList list) {
   std::vector<std::string> paths;
-  for (std::string& path : undo.NewestFirst(list)) {
+  for (const std::string& path : undo.NewestFirst(list)) {
     if (IsPlainFullPath(path))
-      paths.push_back(std::move(path));
+      paths.push_back(path);
     else
       undo.PassOver(path + " (refused)");
   }

@@ -211,6 +211,25 @@ inline void ProfileDeletesAsWindows(IProfile& profile, ProfileFiles& files, cons
   EXPECT_EQ(profile.ReadString(path, "T", "K", 2048), "X");
 }
 
+// Letting go of a file read before writes nothing, and the reads after it
+// answer as before; letting go of a missing file makes none.
+inline void ReleaseWritesNothing(IProfile& profile, ProfileFiles& files, const std::string& folder) {
+  const std::string path = folder + "\\released.ini";
+  const std::string text = "[S]\r\nK=V\r\n[T]\r\n0=a\r\n1=b\r\n";
+  files.Put(path, text);
+  EXPECT_EQ(profile.ReadString(path, "S", "K", 2048), "V");
+  profile.Release(path);
+  EXPECT_EQ(files.Get(path), text);
+  EXPECT_EQ(profile.ReadEntries(path, "T", 2048, 64u << 20), (std::vector<ProfileEntry>{{"0", "a"}, {"1", "b"}}));
+  EXPECT_EQ(profile.ReadString(path, "S", "K", 2048), "V");
+  profile.Release(path);
+  profile.Release(path);
+  EXPECT_EQ(files.Get(path), text);
+  const std::string missing = folder + "\\never.ini";
+  profile.Release(missing);
+  EXPECT_EQ(files.Get(missing), std::nullopt);
+}
+
 // A section's key list is read whole through IniFile, whatever its length:
 // around the first buffer size (where a list that fits exactly and one cut
 // right after a name's NUL look alike) and far beyond it.

@@ -67,6 +67,10 @@ class BoundedProfile : public IProfile {
     Count();
     return inner_.DeleteKey(file, section, key);
   }
+  void Release(const std::string& file) override {
+    Count();
+    inner_.Release(file);
+  }
 
  private:
   void Count() { QZ_FUZZ_CHECK(--left_ >= 0); }

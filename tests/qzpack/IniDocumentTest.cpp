@@ -44,6 +44,7 @@ class DocumentFiles : public qz::contract::ProfileFiles, public qz::IProfile {
     return false;
   }
   bool DeleteKey(const std::string&, const std::string&, const std::string&) override { return false; }
+  void Release(const std::string&) override {}
 
  private:
   std::map<std::string, std::string> files_;

@@ -36,6 +36,14 @@ TEST(ProfileDouble, ReadsASectionWholeAsKeyByKey) {
   contract::SectionEntriesReadAsEachKey(profile, access, "C:\\Profiles", contract::Side::Windows);
 }
 
+TEST(ProfileDouble, ReleaseWritesNothing) {
+  test::MemoryFileSystem files;
+  files.AddFolder("C:\\Profiles");
+  test::MemoryProfile profile(files);
+  MemoryProfileFiles access(files);
+  contract::ReleaseWritesNothing(profile, access, "C:\\Profiles");
+}
+
 TEST(ProfileDouble, WritesASectionWhole) {
   test::MemoryFileSystem files;
   files.AddFolder("C:\\Profiles");

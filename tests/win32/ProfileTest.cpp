@@ -46,6 +46,12 @@ TEST_F(Win32ProfileContract, DeletesAsWindows) {
   qz::contract::ProfileDeletesAsWindows(profile, files, Root());
 }
 
+TEST_F(Win32ProfileContract, ReleaseWritesNothing) {
+  qz::Win32Profile profile;
+  RealProfileFiles files;
+  qz::contract::ReleaseWritesNothing(profile, files, Root());
+}
+
 TEST_F(Win32ProfileContract, ListsLongSectionsWhole) {
   qz::Win32Profile profile;
   RealProfileFiles files;

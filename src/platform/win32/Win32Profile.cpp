@@ -18,9 +18,11 @@ std::optional<std::string> Win32Profile::ReadString(const std::string& file, con
   std::string buffer(bufferSize, '\0');
   const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, buffer.data(),
                                                 static_cast<DWORD>(bufferSize), file.c_str());
-  buffer.resize(length);
-  if (buffer == kMissing) return std::nullopt;
-  return buffer;
+  const std::string_view value(buffer.data(), length);
+  if (value == kMissing) return std::nullopt;
+  // A string of the value's own length: the buffer's would go with it, and
+  // a caller that keeps many values would keep a whole buffer for each.
+  return std::string(value);
 }
 
 std::vector<std::string> Win32Profile::ReadKeys(const std::string& file, const std::string& section,
@@ -128,6 +130,13 @@ bool Win32Profile::WriteSection(const std::string& file, const std::string& sect
 
 bool Win32Profile::DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str());
+}
+
+void Win32Profile::Release(const std::string& file) {
+  // No section, key or value: the call writes nothing and drops the cached
+  // copy of the file (for a record of many thousand lines, several times
+  // its size in memory).
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
 }
 
 }  // namespace qz

@@ -16,6 +16,7 @@ class Win32Profile : public IProfile {
   bool WriteSection(const std::string& file, const std::string& section,
                     const std::vector<ProfileEntry>& entries) override;
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
+  void Release(const std::string& file) override;
 };
 
 }  // namespace qz

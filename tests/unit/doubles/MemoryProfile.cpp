@@ -246,4 +246,8 @@ bool MemoryProfile::DeleteKey(const std::string& file, const std::string& sectio
   return true;
 }
 
+void MemoryProfile::Release(const std::string& file) {
+  if (parsed_ && parsed_->file == UpperCase1252(file)) parsed_.reset();
+}
+
 }  // namespace qz::test

@@ -35,6 +35,7 @@ class MemoryProfile : public IProfile {
   bool WriteSection(const std::string& file, const std::string& section,
                     const std::vector<ProfileEntry>& entries) override;
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
+  void Release(const std::string& file) override;
   int reads = 0;         // of one key
   int sectionReads = 0;  // of a whole section
   int sectionWrites = 0;
