@@ -143,6 +143,7 @@ void TSTCabReader::Extract(const std::string& cabinetPath, const std::string& de
   openSourceNames_.clear();
   openDestinationNames_.clear();
   openOverExisting_.clear();
+  folderMade_.clear();
 
   // A set whose cabinets name each other in a ring would never end: each
   // cabinet is passed over once.
@@ -230,7 +231,10 @@ std::intptr_t TSTCabReader::CopyFile(FdiNotification& n) {
   if (abort) return -1;
   if (destination.empty()) return 0;
 
-  ForceDirectories(files_, ExtractFileDir(destination));
+  // The entries of a cabinet mostly share their folders: one made (or
+  // found) for the entry before is not looked for again.
+  if (const std::string folder = ExtractFileDir(destination); folder != folderMade_)
+    folderMade_ = ForceDirectories(files_, folder) ? folder : std::string();
   const auto attributes = files_.GetAttributes(destination);
   if (attributes && !(*attributes & file_attr::kDirectory) && (*attributes & file_attr::kReadOnly)) {
     if (Options & croDontOverwriteReadOnlyFiles) return 0;
@@ -253,8 +257,9 @@ std::intptr_t TSTCabReader::CloseFileInfo(FdiNotification& n) {
   // Whatever an existing file held beyond the extracted data goes; a file
   // the reader created holds nothing more, and cutting it would cost the
   // system a call per file.
-  if (const auto existing = std::find(openOverExisting_.begin(), openOverExisting_.end(), n.hf);
-      existing != openOverExisting_.end()) {
+  const auto existing = std::find(openOverExisting_.begin(), openOverExisting_.end(), n.hf);
+  const bool created = existing == openOverExisting_.end();
+  if (!created) {
     files_.Truncate(n.hf);
     openOverExisting_.erase(existing);
   }
@@ -271,7 +276,7 @@ std::intptr_t TSTCabReader::CloseFileInfo(FdiNotification& n) {
     destination = openDestinationNames_[at];
     openSourceNames_.erase(openSourceNames_.begin() + at);
     openDestinationNames_.erase(openDestinationNames_.begin() + at);
-    ApplyAttributes(destination, n.attribs);
+    ApplyAttributes(destination, n.attribs, created);
   }
   bool execute = (n.cb & 1) != 0;
   bool abort = false;
@@ -304,11 +309,13 @@ std::intptr_t TSTCabReader::NextCabinet(FdiNotification& n) {
   return result;
 }
 
-void TSTCabReader::ApplyAttributes(const std::string& path, std::uint16_t attributes) {
+void TSTCabReader::ApplyAttributes(const std::string& path, std::uint16_t attributes, bool created) {
   const std::uint32_t wanted = attributes & kKeptAttributes;
   // A new file has the archive attribute alone, which most stored files
-  // ask for: the change is made only where it changes something.
-  // (No attribute at all reads back as "normal".)
+  // ask for: the change is made only where it changes something, and a file
+  // the reader created is not even asked. (No attribute at all reads back
+  // as "normal".)
+  if (created && wanted == file_attr::kArchive) return;
   const std::optional<std::uint32_t> current = files_.GetAttributes(path);
   if (current && *current == (wanted ? wanted : file_attr::kNormal)) return;
   files_.SetAttributes(path, wanted);

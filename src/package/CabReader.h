@@ -95,7 +95,7 @@ class TSTCabReader : private IFdiNotifySink {
   std::intptr_t CopyFile(FdiNotification& n);
   std::intptr_t CloseFileInfo(FdiNotification& n);
   std::intptr_t NextCabinet(FdiNotification& n);
-  void ApplyAttributes(const std::string& path, std::uint16_t attributes);
+  void ApplyAttributes(const std::string& path, std::uint16_t attributes, bool created);
   FdiContext Context();
   [[noreturn]] void RaiseCabinetError();
   int FindOpenSource(std::string_view name) const;
@@ -116,6 +116,7 @@ class TSTCabReader : private IFdiNotifySink {
   // Handles opened over a file that was already there: only those can hold
   // bytes beyond the extracted data.
   std::vector<FileHandle> openOverExisting_;
+  std::string folderMade_;  // the folder of the entry before, known to exist
 };
 
 // Whether a name stored in a cabinet may be written below the destination:
