@@ -20,52 +20,36 @@ class MemoryProfileFiles : public contract::ProfileFiles {
   test::MemoryFileSystem& files_;
 };
 
-TEST(ProfileDouble, ReadsAsWindows) {
+// The contract's tables, each against a fresh double with its folder.
+class ProfileDoubleContract : public ::testing::Test {
+ protected:
+  static constexpr const char* kFolder = "C:\\Profiles";
+  ProfileDoubleContract() { files.AddFolder(kFolder); }
   test::MemoryFileSystem files;
-  files.AddFolder("C:\\Profiles");
-  test::MemoryProfile profile(files);
-  MemoryProfileFiles access(files);
-  contract::ProfileReadsAsWindows(profile, access, "C:\\Profiles", contract::Side::Windows);
+  test::MemoryProfile profile{files};
+  MemoryProfileFiles access{files};
+};
+
+TEST_F(ProfileDoubleContract, ReadsAsWindows) {
+  contract::ProfileReadsAsWindows(profile, access, kFolder, contract::Side::Windows);
 }
 
-TEST(ProfileDouble, ReadsASectionWholeAsKeyByKey) {
-  test::MemoryFileSystem files;
-  files.AddFolder("C:\\Profiles");
-  test::MemoryProfile profile(files);
-  MemoryProfileFiles access(files);
-  contract::SectionEntriesReadAsEachKey(profile, access, "C:\\Profiles", contract::Side::Windows);
+TEST_F(ProfileDoubleContract, ReadsASectionWholeAsKeyByKey) {
+  contract::SectionEntriesReadAsEachKey(profile, access, kFolder, contract::Side::Windows);
 }
 
-TEST(ProfileDouble, ReleaseWritesNothing) {
-  test::MemoryFileSystem files;
-  files.AddFolder("C:\\Profiles");
-  test::MemoryProfile profile(files);
-  MemoryProfileFiles access(files);
-  contract::ReleaseWritesNothing(profile, access, "C:\\Profiles");
+TEST_F(ProfileDoubleContract, ReleaseWritesNothing) {
+  contract::ReleaseWritesNothing(profile, access, kFolder);
 }
 
-TEST(ProfileDouble, WritesASectionWhole) {
-  test::MemoryFileSystem files;
-  files.AddFolder("C:\\Profiles");
-  test::MemoryProfile profile(files);
-  MemoryProfileFiles access(files);
-  contract::SectionsWrittenWhole(profile, access, "C:\\Profiles");
+TEST_F(ProfileDoubleContract, WritesASectionWhole) {
+  contract::SectionsWrittenWhole(profile, access, kFolder);
 }
 
-TEST(ProfileDouble, WritesAsWindows) {
-  test::MemoryFileSystem files;
-  files.AddFolder("C:\\Profiles");
-  test::MemoryProfile profile(files);
-  MemoryProfileFiles access(files);
-  contract::ProfileWritesAsWindows(profile, access, "C:\\Profiles");
-}
+TEST_F(ProfileDoubleContract, WritesAsWindows) { contract::ProfileWritesAsWindows(profile, access, kFolder); }
 
-TEST(ProfileDouble, ListsLongSectionsWhole) {
-  test::MemoryFileSystem files;
-  files.AddFolder("C:\\Profiles");
-  test::MemoryProfile profile(files);
-  MemoryProfileFiles access(files);
-  contract::LongKeyListsReadWhole(profile, access, "C:\\Profiles");
+TEST_F(ProfileDoubleContract, ListsLongSectionsWhole) {
+  contract::LongKeyListsReadWhole(profile, access, kFolder);
 }
 
 // The double's own extras: a read-only file is not written, and a key list
@@ -81,12 +65,8 @@ TEST(ProfileDouble, ReadOnlyFilesAndShortListBuffers) {
   EXPECT_EQ(profile.ReadKeys("C:\\P\\list.ini", "S", 10), (std::vector<std::string>{"Alpha", "Be"}));
 }
 
-TEST(ProfileDouble, DeletesAsWindows) {
-  test::MemoryFileSystem files;
-  files.AddFolder("C:\\Profiles");
-  test::MemoryProfile profile(files);
-  MemoryProfileFiles access(files);
-  contract::ProfileDeletesAsWindows(profile, access, "C:\\Profiles");
+TEST_F(ProfileDoubleContract, DeletesAsWindows) {
+  contract::ProfileDeletesAsWindows(profile, access, kFolder);
 }
 
 }  // namespace
