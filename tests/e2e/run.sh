@@ -3,8 +3,9 @@
 # setup.exe under Wine in a fresh prefix each, on a virtual display, worked
 # and read through qzdriver.exe.
 #
-#   tests/e2e/run.sh [PATTERN ...]   only the scenarios whose name contains
-#                                    one of the patterns
+#   tests/e2e/run.sh [PATTERN ...]   only the scenarios whose name, or the
+#                                    name of whose file, contains one of
+#                                    the patterns
 #
 # Prints one line per scenario and closes with "N passed, M failed"; exits
 # non-zero when a scenario failed. Logs, kept prefixes of failed scenarios
@@ -65,27 +66,31 @@ if ! e2e_build_packages >"$E2E_OUT/logs/packages.log" 2>&1; then
   exit 1
 fi
 
+# The file each scenario comes from, so that a pattern may name the file
+# (tests/e2e/run.sh 90-removal) as well as scenarios.
+E2E_FILES=()
 for f in "$E2E_ROOT"/scenarios/*.sh; do
   # shellcheck source=/dev/null
   source "$f"
+  while [ ${#E2E_FILES[@]} -lt ${#E2E_SCENARIOS[@]} ]; do E2E_FILES+=("$(basename "$f" .sh)"); done
 done
 
 passed=0
 failed=0
 wanted() {
-  [ $# -gt 1 ] || return 0
-  local name=$1 p
-  shift
-  for p in "$@"; do [[ $name == *"$p"* ]] && return 0; done
+  [ $# -gt 2 ] || return 0
+  local name=$1 file=$2 p
+  shift 2
+  for p in "$@"; do [[ $name == *"$p"* || $file == *"$p"* ]] && return 0; done
   return 1
 }
 
 # E2E_SCENARIOS lists "name function [args...]" entries, filled by the
 # scenario files in the order they were sourced.
-for entry in "${E2E_SCENARIOS[@]}"; do
-  read -r -a words <<<"$entry"
+for index in "${!E2E_SCENARIOS[@]}"; do
+  read -r -a words <<<"${E2E_SCENARIOS[$index]}"
   name=${words[0]}
-  wanted "$name" "$@" || continue
+  wanted "$name" "${E2E_FILES[$index]}" "$@" || continue
   log=$E2E_OUT/logs/$name.log
   export E2E_NAME=$name E2E_DIR=$E2E_OUT/prefixes/$name
   start=$SECONDS
