@@ -11,12 +11,11 @@
 
 #include "FuzzSupport.h"
 #include "RecordLists.h"
-#include "app/FormLayout.h"
 #include "doubles/FakeCabinetLibrary.h"
 #include "doubles/PackageBytes.h"
+#include "doubles/RunHarness.h"
 #include "doubles/TestPlatform.h"
 #include "install/InstallRun.h"
-#include "model/ControlIds.h"
 #include "package/PathText.h"
 
 namespace {
@@ -84,22 +83,14 @@ long Lines(const std::string& text) {
   return lines;
 }
 
-class Harness : public IFormControls, public IMacroState {
+// The run harness of the unit tests with this target's language, the fuzzed
+// setup.ini and two small payload cabinets, its profile calls bounded.
+class Harness : public test::RunHarness {
  public:
   Harness(const std::string& setupIni, const std::string& earlierRecord)
-      : profile_(p.profile, 64 * (Lines(setupIni) + Lines(earlierRecord)) + 4096) {
-    for (const ControlLayout& layout : WizardFormLayout()) {
-      Control* parent = layout.parentId ? controls_.at(layout.parentId).get() : nullptr;
-      controls_[layout.design.id] =
-          std::make_unique<test::MemoryControl>(layout.design, parent, [](const std::string&) { return true; });
-    }
-    C(kIdEdit1).SetText(kInstallDir);
-    C(kIdComboBox1).SetText("Demo");
-    p.windows.open = true;
-    p.system.folders[0x02] = "C:\\Users\\ann\\Start Menu\\Programs";
-    p.system.folders[0x17] = "C:\\ProgramData\\Start Menu\\Programs";
-    p.files.AddFolder(kWork);
-    p.files.AddFolder("C:\\Media");
+      : RunHarness([budget = 64 * (Lines(setupIni) + Lines(earlierRecord)) + 4096](IProfile& inner) {
+          return std::unique_ptr<IProfile>(std::make_unique<BoundedProfile>(inner, budget));
+        }) {
     p.files.AddFolder("C:\\Program Files");
     p.files.AddFile(JoinPath({kWork, "English.lng"}), kLanguage);
     p.files.AddFile(JoinPath({kWork, "setup.ini"}), setupIni);
@@ -110,35 +101,6 @@ class Harness : public IFormControls, public IMacroState {
     p.files.AddFile(p.process.programPath, test::ProgramFileBytes(kImage, support, payload));
     state.PayloadCursor = static_cast<std::int32_t>(kImage + 10 + support.size());
   }
-
-  Control& C(int id) override { return *controls_.at(id); }
-
-  test::TestPlatform p;
-
- private:
-  BoundedProfile profile_;
-
- public:
-  // The doubles' services with the bounded profile in place of theirs.
-  Platform services{p.files,   p.process,  p.dialogs, p.pump,      p.cabinets, p.shell,    p.windows,
-                    profile_,  p.registry, p.system,  p.processes, p.security, p.internet, p.versions,
-                    p.links,   p.registration, p.log};
-  SetupConfig config{profile_, JoinPath({kWork, "setup.ini"})};
-  IniFile language{profile_, JoinPath({kWork, "English.lng"})};
-  TextMacros macros{services, *this};
-  SetupState state;
-  std::vector<std::string> userVariables;
-  static constexpr std::size_t kImage = 300;
-
- private:
-  std::string ControlText(int id) override { return controls_.at(id)->Text(); }
-  const SetupConfig* Config() override { return &config; }
-  const IniFile* Language() override { return &language; }
-  const std::vector<std::string>& UserVariables() override { return userVariables; }
-  std::string WorkFolderPath() override { return kWork; }
-  WindowHandle Owner() override { return p.windows.FormHandle(); }
-
-  std::map<int, std::unique_ptr<test::MemoryControl>> controls_;
 };
 
 }  // namespace

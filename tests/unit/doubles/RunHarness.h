@@ -2,6 +2,7 @@
 // The install run over the doubles: a package in a memory program file, its
 // setup.ini and language file in the work folder, the wizard's controls as
 // the form lays them out, and the run's parts wired to all of it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,7 +40,11 @@ inline constexpr const char* kLanguage =
 
 class RunHarness : public IFormControls, public IMacroState {
  public:
-  RunHarness() {
+  // wrapProfile, when given, makes the profile service that the run uses
+  // around the double's (a fuzz target bounds the number of calls).
+  using ProfileWrapper = std::function<std::unique_ptr<IProfile>(IProfile& inner)>;
+  explicit RunHarness(const ProfileWrapper& wrapProfile = {})
+      : wrappedProfile_(wrapProfile ? wrapProfile(p.profile) : nullptr) {
     p.files.AddFolder(kWork);
     p.files.AddFolder("C:\\Media");
     p.windows.open = true;  // the wizard window exists (hidden in silent mode)
@@ -103,9 +108,15 @@ class RunHarness : public IFormControls, public IMacroState {
   MemoryControl& M(int id) { return *controls_.at(id); }
 
   TestPlatform p;
-  Platform services = p.Services();
-  SetupConfig config{p.profile, JoinPath({kWork, "setup.ini"})};
-  IniFile language{p.profile, JoinPath({kWork, "English.lng"})};
+
+ private:
+  std::unique_ptr<IProfile> wrappedProfile_;  // made before the parts below take it
+
+ public:
+  IProfile& profile = wrappedProfile_ ? *wrappedProfile_ : p.profile;  // the one the run uses
+  Platform services = p.Services(profile);
+  SetupConfig config{profile, JoinPath({kWork, "setup.ini"})};
+  IniFile language{profile, JoinPath({kWork, "English.lng"})};
   TextMacros macros{services, *this};
   SetupState state;
   std::vector<std::string> userVariables;

@@ -41,10 +41,12 @@ struct TestPlatform {
       return files.FileExists(path) && files.Data(path).rfind("BM", 0) == 0;
     };
   }
-  Platform Services() {
-    return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
-                    profile, registry, system, processes, security, internet, versions,
-                    links,   registration, log};
+  Platform Services() { return Services(profile); }
+  // The same with another profile service in place of the double's.
+  Platform Services(IProfile& profileService) {
+    return Platform{files,          process,  dialogs, pump,      cabinets, shell,     windows,
+                    profileService, registry, system,  processes, security, internet, versions,
+                    links,          registration, log};
   }
 };
 
