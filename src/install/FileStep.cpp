@@ -106,7 +106,7 @@ FileStep::FileStep(const RunContext& run, std::string workFolder)
     : run_(run), workFolder_(std::move(workFolder)), scratch_(JoinPath({workFolder_, package_format::kPayloadCabinet})),
       scratchBuffer_(kScratchWrite) {}
 
-FileStep::~FileStep() { CloseProgramFile(); }
+FileStep::~FileStep() { CloseFiles(); }
 
 void FileStep::OpenProgramFile() {
   IFileSystem& files = run_.platform.files;
@@ -118,9 +118,31 @@ void FileStep::OpenProgramFile() {
   if (programLength_ < 0) StopWithScratchMessage();
 }
 
-void FileStep::CloseProgramFile() {
-  if (program_ != kInvalidFile) run_.platform.files.Close(program_);
+void FileStep::CloseFiles() {
+  IFileSystem& files = run_.platform.files;
+  if (program_ != kInvalidFile) files.Close(program_);
   program_ = kInvalidFile;
+  if (scratchFile_ != kInvalidFile) {
+    run_.platform.cabinets.LendFile(std::string(), kInvalidFile);
+    files.Close(scratchFile_);
+  }
+  scratchFile_ = kInvalidFile;
+}
+
+FileHandle FileStep::RewindScratch() {
+  IFileSystem& files = run_.platform.files;
+  if (scratchFile_ == kInvalidFile) {
+    // Written here, read by the cabinet library through the same handle.
+    scratchFile_ = files.Open(scratch_, OpenMode{file_access::kRead | file_access::kWrite, file_share::kRead,
+                                                 file_disposition::kCreateAlways,
+                                                 file_attr::kNormal | file_attr::kFlagSequentialScan});
+    if (scratchFile_ == kInvalidFile) StopWithScratchMessage();
+    scratchLength_ = 0;
+    run_.platform.cabinets.LendFile(files.FullPath(scratch_), scratchFile_);
+  } else if (files.Seek(scratchFile_, 0, SeekOrigin::Begin) != 0) {
+    StopWithScratchMessage();
+  }
+  return scratchFile_;
 }
 
 void FileStep::Install(std::int32_t index, std::int32_t count) {
@@ -201,15 +223,7 @@ void FileStep::CopyCabinet(const Line& line, std::int32_t index, std::int32_t co
   IFileSystem& files = run_.platform.files;
   if (files.Seek(program_, run_.state.PayloadCursor, SeekOrigin::Begin) != run_.state.PayloadCursor)
     StopWithScratchMessage();
-  const FileHandle scratch =
-      files.Open(scratch_, OpenMode{file_access::kWrite, 0, file_disposition::kCreateAlways,
-                                    file_attr::kNormal | file_attr::kFlagSequentialScan});
-  if (scratch == kInvalidFile) StopWithScratchMessage();
-  struct Closer {
-    IFileSystem& files;
-    FileHandle handle;
-    ~Closer() { files.Close(handle); }
-  } closer{files, scratch};
+  const FileHandle scratch = RewindScratch();
 
   std::uint32_t pending = 0;  // bytes of the buffer not yet written
   const auto writePending = [&] {
@@ -234,6 +248,9 @@ void FileStep::CopyCabinet(const Line& line, std::int32_t index, std::int32_t co
   // The package was measured against the program file: a short copy is a
   // failed read.
   if (copied != line.size) StopWithScratchMessage();
+  // Nothing of a longer cabinet before may stay behind this one.
+  if (scratchLength_ > copied && !files.Truncate(scratch)) StopWithScratchMessage();
+  scratchLength_ = copied;
   // Between the copy and the extraction the window is kept alive as during
   // the copy: a look into the queue per line would be a round trip to the
   // window system for every small file.
@@ -303,7 +320,7 @@ void FileStep::StopWithScratchMessage() {
 }
 
 void FileStep::Stop() {
-  CloseProgramFile();
+  CloseFiles();
   throw EInstallStopped("the installation stopped");
 }
 

@@ -23,7 +23,8 @@ class FileStep {
   void OpenProgramFile();
   // Line number `line` of `count`.
   void Install(std::int32_t line, std::int32_t count);
-  void CloseProgramFile();
+  // Closes the program file and the scratch cabinet.
+  void CloseFiles();
 
   // Folders made and files installed for lines marked for removal, in order.
   const std::vector<std::string>& CreatedFolders() const { return createdFolders_; }
@@ -40,6 +41,8 @@ class FileStep {
   Line ParseLine(const std::string& value);
   bool MakeFolders(const Line& line);
   void CopyCabinet(const Line& line, std::int32_t index, std::int32_t count);
+  // The scratch cabinet at its start, opened on first use.
+  FileHandle RewindScratch();
   bool PackagedIsNewer(const Line& line);
   bool Extract(const Line& line);
   void Advance(const Line& line);
@@ -56,6 +59,10 @@ class FileStep {
   std::string workFolder_;
   std::string scratch_;
   FileHandle program_ = kInvalidFile;
+  // The scratch cabinet stays open from the first line to the last and is
+  // lent to the cabinet library for reading; its length as last written.
+  FileHandle scratchFile_ = kInvalidFile;
+  std::int64_t scratchLength_ = 0;
   std::int64_t programLength_ = 0;
   std::vector<char> scratchBuffer_;  // blocks on their way to the scratch cabinet
   int position_ = -1;  // the progress bar's position as last set

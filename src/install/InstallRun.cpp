@@ -114,7 +114,7 @@ class InstallRun {
     step.OpenProgramFile();
     const std::int32_t count = parts_.config.FilesCount();
     for (const std::int32_t line : FileLines(parts_.config, count)) step.Install(line, count);
-    step.CloseProgramFile();
+    step.CloseFiles();
     createdFolders_ = step.CreatedFolders();
     installedFiles_ = step.InstalledFiles();
     if (parts_.state.UninstallEnabled) record_.AppendRecordEntry("Files", RecordInInstallDir());

@@ -77,6 +77,13 @@ class ICabinetLibrary {
   virtual bool Copy(FdiContext context, const std::string& cabinetName, const std::string& cabinetFolder,
                     IFdiNotifySink& sink, void* userData) = 0;
   virtual bool Destroy(FdiContext context) = 0;
+  // Lends an open handle of a cabinet file (read access at least): the
+  // library's opens of that path for reading take it, at its start, instead
+  // of opening the file again, and its closes of it leave it open. A cabinet
+  // that was just written is read through the handle that wrote it; opening
+  // it again would cost the system several calls per cabinet, and would meet
+  // the writer's sharing. kInvalidFile ends the loan.
+  virtual void LendFile(const std::string& path, FileHandle file) = 0;
 
   virtual std::uint32_t LastOsError() const = 0;
   virtual void SetLastOsError(std::uint32_t code) = 0;

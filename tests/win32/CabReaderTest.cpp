@@ -182,6 +182,46 @@ TEST_F(CabReaderTest, OneReaderExtractsAgainAndAgain) {
   EXPECT_NO_THROW(reader.Release());
 }
 
+// A cabinet written through a handle that stays open is read through that
+// handle when it is lent: the library's own open shares reading alone and
+// so fails beside a writer. One handle serves cabinet after cabinet.
+TEST_F(CabReaderTest, ACabinetIsReadThroughTheHandleLentForIt) {
+  using namespace qz;
+  const std::string path = Path("lent.cab");
+  const FileHandle file =
+      files_.Open(path, OpenMode{file_access::kRead | file_access::kWrite, file_share::kRead,
+                                 file_disposition::kCreateAlways, file_attr::kNormal});
+  ASSERT_NE(file, kInvalidFile);
+  auto rewrite = [&](const std::string& bytes) {
+    ASSERT_EQ(files_.Seek(file, 0, SeekOrigin::Begin), 0);
+    ASSERT_EQ(files_.Write(file, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+              static_cast<std::int32_t>(bytes.size()));
+    ASSERT_TRUE(files_.Truncate(file));
+  };
+  TSTCabReader reader(files_, cabinets_, shell_, system_);
+  rewrite(ReadBytes(FixturePath("exact4096.cab")));
+  const auto refused = ExtractFailing(reader, path, Path("refused"));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->ErrorCode(), 1) << refused->what();  // FDIERROR_CABINET_NOT_FOUND
+  EXPECT_EQ(refused->ErrorType(), 32) << "the library's own open meets the writer's sharing";
+
+  cabinets_.LendFile(files_.FullPath(path), file);
+  reader.Extract(path, Path("one"), 0);
+  rewrite(ReadBytes(FixturePath("subdir-mszip.cab")));
+  reader.Extract(path, Path("two"), 0);
+  rewrite("plain text, no cabinet");
+  EXPECT_TRUE(ExtractFailing(reader, path, Path("three")));
+  rewrite(ReadBytes(FixturePath("subdir-mszip.cab")));
+  reader.Extract(path, Path("four"), 0);
+  cabinets_.LendFile(std::string(), kInvalidFile);
+
+  EXPECT_EQ(ReadBytes(Path("one\\pad.bin")), std::string(4020, 'q'));
+  ExpectSubdirCabinet(Path("two"));
+  ExpectSubdirCabinet(Path("four"));
+  EXPECT_EQ(files_.Seek(file, 0, SeekOrigin::End), files_.Size(file)) << "the lent handle is still open";
+  EXPECT_TRUE(files_.Close(file));
+}
+
 // The files of the corpus's cabinet sets, from an independent decoding.
 struct SetFile {
   const char* name;

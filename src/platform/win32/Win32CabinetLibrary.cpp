@@ -25,6 +25,13 @@ struct Binding {
 Binding g_binding;
 // The last error of a failing file callback; the callbacks have no context.
 DWORD g_lastOsError = 0;
+// A handle lent for one cabinet path, and whether the library holds it now.
+struct Loan {
+  std::string path;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  bool out = false;
+};
+Loan g_loan;
 
 void Bind() {
   if (g_binding.module) return;
@@ -55,7 +62,18 @@ void* DIAMONDAPI Alloc(ULONG size) { return HeapAlloc(GetProcessHeap(), 0, size)
 
 void DIAMONDAPI Free(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
+// The lent handle, at its start, when the library opens its path for
+// reading and does not hold it already; null otherwise.
+HANDLE TakeLoan(const char* path, int oflag) {
+  if (g_loan.file == INVALID_HANDLE_VALUE || g_loan.out || (oflag & 3) != 0 || lstrcmpiA(path, g_loan.path.c_str()))
+    return nullptr;
+  if (SetFilePointer(g_loan.file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return nullptr;
+  g_loan.out = true;
+  return g_loan.file;
+}
+
 INT_PTR DIAMONDAPI Open(char* path, int oflag, int /*pmode*/) {
+  if (HANDLE lent = TakeLoan(path, oflag)) return reinterpret_cast<INT_PTR>(lent);
   const OpenMode mode = MapFdiOpenFlags(oflag);
   HANDLE file = CreateFileA(path, mode.access, mode.share, nullptr, mode.disposition, mode.flagsAndAttributes, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -90,6 +108,10 @@ UINT DIAMONDAPI Write(INT_PTR file, void* buffer, UINT count) {
 }
 
 int DIAMONDAPI Close(INT_PTR file) {
+  if (g_loan.out && reinterpret_cast<HANDLE>(file) == g_loan.file) {
+    g_loan.out = false;
+    return 0;
+  }
   if (!CloseHandle(reinterpret_cast<HANDLE>(file))) {
     g_lastOsError = GetLastError();
     return -1;
@@ -152,6 +174,12 @@ bool Win32CabinetLibrary::Copy(FdiContext context, const std::string& cabinetNam
 
 bool Win32CabinetLibrary::Destroy(FdiContext context) {
   return g_binding.destroy && g_binding.destroy(static_cast<HFDI>(context));
+}
+
+void Win32CabinetLibrary::LendFile(const std::string& path, FileHandle file) {
+  g_loan.path = path;
+  g_loan.file = reinterpret_cast<HANDLE>(file);
+  g_loan.out = false;
 }
 
 std::uint32_t Win32CabinetLibrary::LastOsError() const { return g_lastOsError; }

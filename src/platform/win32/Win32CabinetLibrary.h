@@ -11,6 +11,7 @@ class Win32CabinetLibrary : public ICabinetLibrary {
   bool Copy(FdiContext context, const std::string& cabinetName, const std::string& cabinetFolder,
             IFdiNotifySink& sink, void* userData) override;
   bool Destroy(FdiContext context) override;
+  void LendFile(const std::string& path, FileHandle file) override;
   std::uint32_t LastOsError() const override;
   void SetLastOsError(std::uint32_t code) override;
   std::string SystemErrorText(std::uint32_t code) override;

@@ -1,11 +1,13 @@
 #include "doubles/FakeCabinetLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <cstdio>
 #include <optional>
 
 #include "doubles/MemoryFileSystem.h"
+#include "platform/FdiOpenFlags.h"
 #include "platform/OsError.h"
 
 namespace qz::test {
@@ -82,7 +84,22 @@ bool FakeCabinetLibrary::Copy(FdiContext, const std::string& cabinetName, const 
                               IFdiNotifySink& sink, void* userData) {
   passes.push_back(cabinetName);
   const std::string path = cabinetFolder + cabinetName;
-  if (!files_.FileExists(path)) return Fail(FDIERROR_CABINET_NOT_FOUND);
+  // The cabinet is opened as the system's library opens it, read-only and
+  // sharing reading alone, unless its handle is lent.
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  if (loan_ != kInvalidFile && lower(path) == lower(loanPath_)) {
+    ++lentOpens;
+  } else {
+    const FileHandle cabinet = files_.Open(path, MapFdiOpenFlags(fdi_oflag::kBinary));
+    if (cabinet == kInvalidFile) {
+      lastOsError_ = files_.LastError();
+      return Fail(FDIERROR_CABINET_NOT_FOUND);
+    }
+    files_.Close(cabinet);
+  }
   const std::string text = files_.Data(path);
   std::size_t at = std::strlen(kMagic);
   std::string next;

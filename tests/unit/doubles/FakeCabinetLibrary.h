@@ -38,6 +38,10 @@ class FakeCabinetLibrary : public ICabinetLibrary {
   bool Copy(FdiContext context, const std::string& cabinetName, const std::string& cabinetFolder,
             IFdiNotifySink& sink, void* userData) override;
   bool Destroy(FdiContext context) override;
+  void LendFile(const std::string& path, FileHandle file) override {
+    loanPath_ = path;
+    loan_ = file;
+  }
   std::uint32_t LastOsError() const override { return lastOsError_; }
   void SetLastOsError(std::uint32_t code) override { lastOsError_ = code; }
   std::string SystemErrorText(std::uint32_t code) override { return "System error " + std::to_string(code); }
@@ -47,6 +51,7 @@ class FakeCabinetLibrary : public ICabinetLibrary {
   bool failBinding = false;
   bool failDestroy = false;
   std::vector<std::string> passes;  // cabinet names in FDICopy order
+  int lentOpens = 0;                 // opens of a cabinet that took the lent handle
   // Next-cabinet paths written into the library's buffer without their NUL
   // inside it, or past it: each is a write the real library would not survive.
   int bufferOverruns = 0;
@@ -57,6 +62,8 @@ class FakeCabinetLibrary : public ICabinetLibrary {
   FdiErrorRecord* errors_ = nullptr;
   std::uint32_t lastOsError_ = 0;
   int context_ = 0;
+  std::string loanPath_;
+  FileHandle loan_ = kInvalidFile;
 };
 
 }  // namespace qz::test
