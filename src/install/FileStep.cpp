@@ -138,11 +138,17 @@ FileHandle FileStep::RewindScratch() {
                                                  file_attr::kNormal | file_attr::kFlagSequentialScan});
     if (scratchFile_ == kInvalidFile) StopWithScratchMessage();
     scratchLength_ = 0;
-    run_.platform.cabinets.LendFile(files.FullPath(scratch_), scratchFile_);
+    scratchFullPath_ = files.FullPath(scratch_);
   } else if (files.Seek(scratchFile_, 0, SeekOrigin::Begin) != 0) {
     StopWithScratchMessage();
   }
   return scratchFile_;
+}
+
+void FileStep::LendScratch() {
+  // Lent anew for every extraction: a library that kept the handle after
+  // a failure would otherwise leave every later open meeting the writer.
+  run_.platform.cabinets.LendFile(scratchFullPath_, scratchFile_);
 }
 
 void FileStep::Install(std::int32_t index, std::int32_t count) {
@@ -263,6 +269,7 @@ bool FileStep::PackagedIsNewer(const Line& line) {
   if (!platform.files.DirectoryExists(folder.Path()) && !platform.files.CreateDirectory(folder.Path()))
     StopWithScratchMessage();
   LineReader reader(platform);
+  LendScratch();
   try {
     (*reader).Extract(scratch_, folder.Path(), 0);
   } catch (const Error&) {
@@ -277,6 +284,7 @@ bool FileStep::Extract(const Line& line) {
   LineReader reader(platform);
   for (;;) {
     platform.pump.KeepAlive();
+    LendScratch();
     try {
       (*reader).Extract(scratch_, ExtractFilePath(line.destination), 0);
       return true;

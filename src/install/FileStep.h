@@ -43,6 +43,7 @@ class FileStep {
   void CopyCabinet(const Line& line, std::int32_t index, std::int32_t count);
   // The scratch cabinet at its start, opened on first use.
   FileHandle RewindScratch();
+  void LendScratch();
   bool PackagedIsNewer(const Line& line);
   bool Extract(const Line& line);
   void Advance(const Line& line);
@@ -63,6 +64,7 @@ class FileStep {
   // lent to the cabinet library for reading; its length as last written.
   FileHandle scratchFile_ = kInvalidFile;
   std::int64_t scratchLength_ = 0;
+  std::string scratchFullPath_;
   std::int64_t programLength_ = 0;
   std::vector<char> scratchBuffer_;  // blocks on their way to the scratch cabinet
   int position_ = -1;  // the progress bar's position as last set
