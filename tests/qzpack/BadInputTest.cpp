@@ -124,6 +124,37 @@ TEST(QzpackBadInput, RefusesWithOneMessageAndLeavesNoOutput) {
   }
 }
 
+// The author learns of every bad line at once, in the files' order, and a
+// mistake that stops the reading comes after those found before it.
+TEST(QzpackBadInput, SeveralMistakesAreToldTogether) {
+  TempDir dir;
+  GoodProject(dir);
+  SetupIni(dir, "[Setup]\r\nAppName=a\r\nAppName=b\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n"
+                "1=<InstallDir>\\b.txt?b.txt?Skip?No\r\n2=<InstallDir>\\c.txt?a.txt?Skip\r\n");
+  WriteFile(dir / "project" / "Deutsch.lng", "\xEF\xBB\xBF[Info]\r\n");
+  WriteFile(dir / "project" / "English.lng", "[Info]\r\n");
+  WriteFile(dir / "project" / "english.LNG", "[Info]\r\n");
+  const RunResult run = RunQzpack({"build", (dir / "project").string(), "-o", (dir / "out" / "setup.exe").string(),
+                                   "--stub", (dir / "stub.exe").string()});
+  EXPECT_NE(run.exitCode, 0);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(run.err.substr(at, end - at));
+  const std::vector<std::vector<std::string>> expected = {
+      {"qzpack: 5 errors:"},
+      {"setup.ini\" line 3", "AppName is given a second time"},
+      {"setup.ini\" line 6 ([Files] 1)", "b.txt"},
+      {"setup.ini\" line 7 ([Files] 2)", "found 3 field(s)"},
+      {"Deutsch.lng\" line 1", "byte-order mark"},
+      {"English.lng", "english.LNG", "the same file on Windows"},
+  };
+  ASSERT_EQ(lines.size(), expected.size()) << run.err;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (const std::string& part : expected[i])
+      EXPECT_NE(lines[i].find(part), std::string::npos) << "\"" << part << "\" not in line " << i << ": " << lines[i];
+  EXPECT_TRUE(fs::is_empty(dir / "out")) << "nothing is left behind";
+}
+
 TEST(QzpackBadInput, FailureKeepsAnEarlierOutputFile) {
   TempDir dir;
   GoodProject(dir);

@@ -23,13 +23,29 @@ std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 constexpr int kAnyCount = 1000000000;
 
-// Refuses (PackError) what the setup program would read otherwise than
-// written, naming the first such line; keeps the warnings.
-void ApplyFindings(const std::vector<IniFinding>& findings, const fs::path& file, std::vector<std::string>& warnings) {
+// What the setup program would read otherwise than written becomes an
+// error of the project, the first of each line (what follows on the same
+// line mostly comes of it, as a byte-order mark makes the header no
+// header); the rest are warnings.
+void ApplyFindings(const std::vector<IniFinding>& findings, const fs::path& file, Project& project) {
+  std::vector<std::size_t> linesRefused;
   for (const IniFinding& finding : findings) {
-    if (finding.refused) throw PackError(DescribeFinding(Quoted(file), finding));
+    if (!finding.refused) {
+      project.warnings.push_back(DescribeFinding(Quoted(file), finding));
+    } else if (std::find(linesRefused.begin(), linesRefused.end(), finding.line) == linesRefused.end()) {
+      linesRefused.push_back(finding.line);
+      project.errors.push_back(DescribeFinding(Quoted(file), finding));
+    }
   }
-  for (const IniFinding& finding : findings) warnings.push_back(DescribeFinding(Quoted(file), finding));
+}
+
+// The project's errors as one PackError: a single one as it stands,
+// several under their count, a line each.
+[[noreturn]] void ThrowErrors(const std::vector<std::string>& errors) {
+  if (errors.size() == 1) throw PackError(errors.front());
+  std::string message = std::to_string(errors.size()) + " errors:";
+  for (const std::string& error : errors) message += "\n  " + error;
+  throw PackError(message);
 }
 
 std::string LineLabel(const Project& project, const IniDocument::Line& line, std::size_t index) {
@@ -56,7 +72,7 @@ void ReadFilesCount(Project& project) {
     project.filesCount = highest + 1;
   }
   project.filesSizeGiven = ini.FindKey("Setup", "FilesSize").has_value();
-  ApplyFindings(CheckSetupIni(ini, project.filesCount), project.setupIniPath, project.warnings);
+  ApplyFindings(CheckSetupIni(ini, project.filesCount), project.setupIniPath, project);
 }
 
 // Whether the file, its links followed, lies within the folder.
@@ -98,31 +114,39 @@ fs::path ResolveSource(const Project& project, const std::string& label, std::st
   return path;
 }
 
+PayloadLine ReadPayloadLine(const Project& project, int key, std::size_t index) {
+  const IniDocument::Line& line = project.setupIni.LineAt(index);
+  const std::string label = LineLabel(project, line, index);
+  const auto fields = qz::SplitFields(line.value, qz::kFilesFieldSeparator);
+  if (fields.size() < 4) {
+    throw PackError(label + ": expected destination?source?mode?remove, found " + std::to_string(fields.size()) +
+                    " field(s) in \"" + line.value + "\"");
+  }
+  PayloadLine payload;
+  payload.key = key;
+  payload.lineIndex = index;
+  payload.destination = fields[0];
+  payload.cabinetName = CabinetNameOf(fields[0]);
+  if (payload.cabinetName.empty()) {
+    throw PackError(label + ": the destination \"" + fields[0] +
+                    "\" must end in a plain file name after its last \"\\\" (no macro, no \"/\" or \":\")");
+  }
+  payload.source = ResolveSource(project, label, std::string(TrimBlanks(fields[1])));
+  payload.sourceSize = fs::file_size(payload.source);
+  return payload;
+}
+
+// Every line is read, also after a bad one, so that all bad lines are told.
 void ReadPayloadLines(Project& project) {
   const IniDocument& ini = project.setupIni;
   for (const int key : FilesKeysInOrder(ini, project.filesCount)) {
     const auto index = ini.FindKey("Files", std::to_string(key));
-    if (!index) continue;
-    const IniDocument::Line& line = ini.LineAt(*index);
-    if (line.value.empty()) continue;
-    const std::string label = LineLabel(project, line, *index);
-    const auto fields = qz::SplitFields(line.value, qz::kFilesFieldSeparator);
-    if (fields.size() < 4) {
-      throw PackError(label + ": expected destination?source?mode?remove, found " + std::to_string(fields.size()) +
-                      " field(s) in \"" + line.value + "\"");
+    if (!index || ini.LineAt(*index).value.empty()) continue;
+    try {
+      project.payload.push_back(ReadPayloadLine(project, key, *index));
+    } catch (const PackError& error) {
+      project.errors.push_back(error.what());
     }
-    PayloadLine payload;
-    payload.key = key;
-    payload.lineIndex = *index;
-    payload.destination = fields[0];
-    payload.cabinetName = CabinetNameOf(fields[0]);
-    if (payload.cabinetName.empty()) {
-      throw PackError(label + ": the destination \"" + fields[0] +
-                      "\" must end in a plain file name after its last \"\\\" (no macro, no \"/\" or \":\")");
-    }
-    payload.source = ResolveSource(project, label, std::string(TrimBlanks(fields[1])));
-    payload.sourceSize = fs::file_size(payload.source);
-    project.payload.push_back(std::move(payload));
   }
 }
 
@@ -175,7 +199,7 @@ void ReadSupportFiles(Project& project) {
       if (group == &languages) {
         const std::string bytes = file.path.empty() ? file.bytes : ReadWholeFile(file.path, "language file");
         const fs::path shown = file.path.empty() ? fs::path("built-in " + file.name) : file.path;
-        ApplyFindings(CheckIniFile(bytes, IniDocument(bytes)), shown, project.warnings);
+        ApplyFindings(CheckIniFile(bytes, IniDocument(bytes)), shown, project);
       }
       project.supportFiles.push_back(std::move(file));
     }
@@ -243,10 +267,17 @@ Project ReadProject(const fs::path& folder, const CheckOptions& options) {
   }
   const std::string bytes = ReadWholeFile(project.setupIniPath, "setup file");
   project.setupIni = IniDocument(bytes);
-  ApplyFindings(CheckIniFile(bytes, project.setupIni, "Files"), project.setupIniPath, project.warnings);
-  ReadFilesCount(project);
-  ReadPayloadLines(project);
-  ReadSupportFiles(project);
+  // A mistake that stops the reading is told after those found before it.
+  try {
+    ApplyFindings(CheckIniFile(bytes, project.setupIni, "Files"), project.setupIniPath, project);
+    ReadFilesCount(project);
+    ReadPayloadLines(project);
+    ReadSupportFiles(project);
+  } catch (const PackError& error) {
+    if (project.errors.empty()) throw;
+    project.errors.push_back(error.what());
+  }
+  if (!project.errors.empty()) ThrowErrors(project.errors);
   CheckWhatTheProgramReads(project);
   return project;
 }

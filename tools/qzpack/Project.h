@@ -40,6 +40,9 @@ struct Project {
   std::vector<SupportFile> supportFiles;   // without setup.ini
   std::vector<std::string> warnings;
   std::vector<Finding> findings;  // of the project check, also among the warnings
+  // Mistakes found so far that leave the rest readable: the reading goes on
+  // so that the author learns of all of them at once.
+  std::vector<std::string> errors;
 };
 
 // Reads PROJECT_DIR: setup.ini, its [Files] lines and their source files,
@@ -47,7 +50,8 @@ struct Project {
 // default language file and bitmaps where the project has none; then runs
 // the project check. Throws PackError naming the file or line on bad input,
 // for a file that lies outside the folder (unless options.allowOutside),
-// and for any warning when options.strict.
+// and for any warning when options.strict. Several mistakes in the files
+// and [Files] lines are reported together in one PackError, a line each.
 Project ReadProject(const std::filesystem::path& folder, const CheckOptions& options = {});
 
 // The file name under which a destination path's file is stored in its

@@ -2,7 +2,7 @@
 # The uninstaller end to end, on a 32-bit and a 64-bit prefix: a package
 # that uses every kind of install action (fixtures/removal) is installed by
 # setup.exe /s and removed again by the Uninstall.exe it carries
-#   removal-silent-*       Uninstall.exe /s
+#   removal-silent-*       Uninstall.exe /s /log=FILE
 #   removal-list-*         through Wine's own program list (wine uninstaller --remove)
 #   removal-interactive-*  its questions answered through the driver
 # after which the prefix's files (Start menu and desktop among them) and
@@ -139,12 +139,29 @@ removal_wine_own() {
   printf '%s' "${patterns[*]}"
 }
 
+# removal_log: the log that /log=FILE asked for holds the start and the end
+# of each of the three processes of a removal (the original, its copy in
+# TEMP, the helper that removes what the two held) and the record read.
+removal_log() {
+  local log=$E2E_APP/removal.log role
+  [ -f "$log" ] || fail "Uninstall.exe /log=C:\\pkg\\removal.log wrote no log"
+  local text
+  text=$(tr -d '\r' <"$log")
+  for role in original copy helper; do
+    grep -qE "Uninstaller [^ ]+ \($role\): " <<<"$text" || fail "the log has no start of the $role:"$'\n'"$text"
+    grep -qE "Uninstaller \($role\) exit code 0\$" <<<"$text" || fail "the log has no end of the $role:"$'\n'"$text"
+  done
+  grep -qF "Record: $REMOVAL_DIR\\Uninstall.ini" <<<"$text" || fail "the log does not name the record:"$'\n'"$text"
+  echo "ok: one log of the original, the copy and the helper"
+}
+
 removal_silent() {
   removal_install "$1"
-  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" /s
+  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" /s '/log=C:\pkg\removal.log'
   expect_exit 0
   removal_gone
   removal_check
+  removal_log
 }
 
 # Wine's program list starts the entry's UninstallString; the uninstaller
