@@ -381,6 +381,8 @@ TEST(InstallRun, CopiesEachCabinetInBlocksOfAtMost2048Bytes) {
     EXPECT_GE(h.p.pump.pumps, static_cast<int>(size / 2048)) << "the window is kept alive after every block";
     EXPECT_LE(h.p.files.writes["c:\\temp\\qztmp123\\file.cab"], 2 * (1 + static_cast<int>((size + 100) / 65536)))
         << "blocks reach the scratch cabinet in larger writes";
+    EXPECT_EQ(h.p.files.opens["c:\\temp\\qztmp123\\file.cab"], 1) << "one handle serves every line";
+    EXPECT_EQ(h.p.cabinets.lentOpens, 2) << "each cabinet is read through the handle that wrote it";
   }
 }
 

@@ -136,6 +136,7 @@ FileHandle MemoryFileSystem::Open(const std::string& path, const OpenMode& mode)
       break;
     default: break;
   }
+  ++opens[key];
   if (!node || mode.disposition == file_disposition::kCreateAlways ||
       mode.disposition == file_disposition::kTruncateExisting)
     ++changes;

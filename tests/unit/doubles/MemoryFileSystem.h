@@ -41,10 +41,11 @@ class MemoryFileSystem : public IFileSystem {
   std::set<std::string> failOpen;
   std::set<std::string> failRead;  // reads through a handle of the file
   std::set<std::string> failSeek;  // seeks through a handle of the file
-  // The most bytes that one read asked of a file, and the number of writes
-  // to it, keyed lower-case.
+  // The most bytes that one read asked of a file, the number of writes to
+  // it and of handles given out for it, keyed lower-case.
   std::map<std::string, std::uint32_t> largestRead;
   std::map<std::string, int> writes;
+  std::map<std::string, int> opens;
 
   FileHandle Open(const std::string& path, const OpenMode& mode) override;
   std::int32_t Read(FileHandle file, void* buffer, std::uint32_t count) override;
