@@ -1,7 +1,6 @@
 #include "doubles/FakeCabinetLibrary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <cstdio>
 #include <optional>
@@ -86,11 +85,7 @@ bool FakeCabinetLibrary::Copy(FdiContext, const std::string& cabinetName, const 
   const std::string path = cabinetFolder + cabinetName;
   // The cabinet is opened as the system's library opens it, read-only and
   // sharing reading alone, unless its handle is lent.
-  auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
-  if (loan_ != kInvalidFile && lower(path) == lower(loanPath_)) {
+  if (loan_ != kInvalidFile && MemoryFileSystem::SamePath(path, loanPath_)) {
     ++lentOpens;
   } else {
     const FileHandle cabinet = files_.Open(path, MapFdiOpenFlags(fdi_oflag::kBinary));

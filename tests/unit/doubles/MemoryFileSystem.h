@@ -35,6 +35,8 @@ class MemoryFileSystem : public IFileSystem {
   // Every path below (and including) a folder, as stored.
   std::set<std::string> PathsBelow(const std::string& folder) const;
   int OpenHandles() const { return static_cast<int>(handles_.size()); }
+  // Whether two paths name one file, by the rules above.
+  static bool SamePath(const std::string& a, const std::string& b) { return Key(a) == Key(b); }
   // Operations that fail with "access denied" on these paths, given
   // lower-case as the double keys them.
   std::set<std::string> failCreateDirectory;
