@@ -72,3 +72,16 @@ headless_wine_prefix() {
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
+
+# pin_wine_server CPU: the prefix's server started again on that CPU alone,
+# and kept running. Each call into the Wine server is a round trip to another
+# process; on a virtual machine the wake-up of the other CPU dominates it,
+# and a program that calls the server more (one that has windows, or opens a
+# file more often) pays that in wall time where Windows would not. With the
+# server and the programs (run under taskset as well) on one CPU the round
+# trip is a plain switch.
+pin_wine_server() {
+  wineserver -k 2>/dev/null || true
+  taskset -c "$1" wineserver -p
+  taskset -c "$1" wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}

@@ -103,14 +103,7 @@ rounds() {
 files=$(wc -l <"$PROJECT/expected.list")
 rounds "as the system schedules them"
 qz_all=$QZ_ALL nsis_all=$NSIS_ALL
-# Each call into the Wine server is a round trip to another process; on a
-# virtual machine the wake-up of the other CPU dominates it, and a program
-# that calls the server more (one that has windows, or reopens a file per
-# payload file) pays that in wall time where Windows would not. With the
-# server and the programs on one CPU the round trip is a plain switch.
-wineserver -k 2>/dev/null || true
-taskset -c 0 wineserver -p
-taskset -c 0 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+pin_wine_server 0
 PIN=0
 rounds "the prefix on one CPU"
 qz_pinned=$QZ_ALL nsis_pinned=$NSIS_ALL
