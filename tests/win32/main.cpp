@@ -16,6 +16,10 @@
 //       setup program does; "load" calls LoadLibraryA("cabinet.dll"),
 //       "extract" extracts CAB into DEST through the reader. The path of the
 //       cabinet module then loaded is written into REPORT; exit 0 on success.
+//   --child common-controls REPORT [MANIFEST]
+//       loads the common controls as the programs do, with the activation
+//       context of MANIFEST active when one is given, then by the system
+//       folder's path; REPORT gets both modules' paths, "|" between them.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -27,6 +31,7 @@
 #include "TestSupport.h"
 #include "package/CabReader.h"
 #include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Win32ShellLibraries.h"
 
 namespace {
 
@@ -43,7 +48,29 @@ bool WriteReport(const char* path, const std::string& text) {
   return std::fclose(file) == 0;
 }
 
+int CommonControlsChild(const char* report, const char* manifest) {
+  if (manifest) {
+    ACTCTXA context = {};
+    context.cbSize = sizeof context;
+    context.lpSource = manifest;
+    const HANDLE handle = CreateActCtxA(&context);
+    ULONG_PTR cookie = 0;
+    if (handle == INVALID_HANDLE_VALUE || !ActivateActCtx(handle, &cookie)) {
+      WriteReport(report, "(no activation context)");
+      return 3;
+    }
+  }
+  const HMODULE programs = qz::LoadCommonControls();
+  const HMODULE bySystemPath = qz::LoadSystemLibrary("comctl32.dll");
+  if (!programs || !bySystemPath || !qz::CommonControls()) {
+    WriteReport(report, "(not loaded)");
+    return 3;
+  }
+  return WriteReport(report, ModulePath(programs) + "|" + ModulePath(bySystemPath)) ? 0 : 4;
+}
+
 int RunChild(const std::string& mode, const char* report, const char* cabinet, const char* destination) {
+  if (mode == "common-controls") return CommonControlsChild(report, cabinet);
   if (mode.find("restricted") != std::string::npos) qz::RestrictDllSearchToSystem();
   if (mode.rfind("load", 0) == 0) {
     if (!LoadLibraryA("cabinet.dll")) {
