@@ -37,11 +37,12 @@ constexpr char kManifest[] =
 
 class ShellLibrariesTest : public SandboxTest {
  protected:
-  // Runs this program as a child loading the common controls; the paths of
-  // the module the programs take and of the one by the system folder's path.
-  std::pair<std::string, std::string> LoadInChild(const std::string& manifest) {
-    const std::string report = Path("report.txt");
-    std::string command = "\"" + Config().exePath + "\" --child common-controls \"" + report + "\"";
+  // Runs this program as a child that loads the common controls as the
+  // programs do (MODE "common-controls") or by the system folder's path
+  // ("common-controls-by-path"); the loaded module's path, in lower case.
+  std::string LoadInChild(const std::string& mode, const std::string& manifest) {
+    const std::string report = Path(mode + ".txt");
+    std::string command = "\"" + Config().exePath + "\" --child " + mode + " \"" + report + "\"";
     if (!manifest.empty()) command += " \"" + manifest + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -58,26 +59,23 @@ class ShellLibrariesTest : public SandboxTest {
     CloseHandle(process.hProcess);
     const std::string text = ReadBytes(report);
     EXPECT_EQ(code, 0u) << text;
-    const std::size_t bar = text.find('|');
-    if (bar == std::string::npos) return {text, ""};
-    return {Lower(text.substr(0, bar)), Lower(text.substr(bar + 1))};
+    return Lower(text);
   }
 };
 
 TEST_F(ShellLibrariesTest, CommonControlsComeFromTheSideBySideStoreWhenTheManifestAsksForThem) {
   const std::string manifest = Path("program.manifest");
   WriteBytes(manifest, kManifest);
-  const auto [programs, bySystemPath] = LoadInChild(manifest);
-  // The control: by the system folder's path the store is bypassed.
-  EXPECT_EQ(bySystemPath, Lower(SystemFolder() + "\\comctl32.dll"));
+  const std::string programs = LoadInChild("common-controls", manifest);
   EXPECT_NE(programs.find("\\winsxs\\"), std::string::npos) << programs;
-  EXPECT_NE(programs, bySystemPath);
+  EXPECT_NE(programs.find("common-controls"), std::string::npos) << programs;
+  // The control: by the system folder's path the store is bypassed, and
+  // version 5 would be the one loaded.
+  EXPECT_EQ(LoadInChild("common-controls-by-path", manifest), Lower(SystemFolder() + "\\comctl32.dll"));
 }
 
 TEST_F(ShellLibrariesTest, CommonControlsComeFromTheSystemFolderWithoutTheManifest) {
-  const auto [programs, bySystemPath] = LoadInChild("");
-  EXPECT_EQ(programs, Lower(SystemFolder() + "\\comctl32.dll"));
-  EXPECT_EQ(programs, bySystemPath);
+  EXPECT_EQ(LoadInChild("common-controls", ""), Lower(SystemFolder() + "\\comctl32.dll"));
 }
 
 TEST_F(ShellLibrariesTest, ShellAndComComeFromTheSystemFolder) {

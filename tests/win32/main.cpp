@@ -16,10 +16,10 @@
 //       setup program does; "load" calls LoadLibraryA("cabinet.dll"),
 //       "extract" extracts CAB into DEST through the reader. The path of the
 //       cabinet module then loaded is written into REPORT; exit 0 on success.
-//   --child common-controls REPORT [MANIFEST]
-//       loads the common controls as the programs do, with the activation
-//       context of MANIFEST active when one is given, then by the system
-//       folder's path; REPORT gets both modules' paths, "|" between them.
+//   --child common-controls|common-controls-by-path REPORT [MANIFEST]
+//       loads the common controls as the programs do (or by the system
+//       folder's path), with the activation context of MANIFEST active when
+//       one is given; REPORT gets the loaded module's path.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -48,7 +48,7 @@ bool WriteReport(const char* path, const std::string& text) {
   return std::fclose(file) == 0;
 }
 
-int CommonControlsChild(const char* report, const char* manifest) {
+int CommonControlsChild(bool bySystemPath, const char* report, const char* manifest) {
   if (manifest) {
     ACTCTXA context = {};
     context.cbSize = sizeof context;
@@ -60,17 +60,16 @@ int CommonControlsChild(const char* report, const char* manifest) {
       return 3;
     }
   }
-  const HMODULE programs = qz::LoadCommonControls();
-  const HMODULE bySystemPath = qz::LoadSystemLibrary("comctl32.dll");
-  if (!programs || !bySystemPath || !qz::CommonControls()) {
+  const HMODULE module = bySystemPath ? qz::LoadSystemLibrary("comctl32.dll") : qz::LoadCommonControls();
+  if (!module || (!bySystemPath && !qz::CommonControls())) {
     WriteReport(report, "(not loaded)");
     return 3;
   }
-  return WriteReport(report, ModulePath(programs) + "|" + ModulePath(bySystemPath)) ? 0 : 4;
+  return WriteReport(report, ModulePath(module)) ? 0 : 4;
 }
 
 int RunChild(const std::string& mode, const char* report, const char* cabinet, const char* destination) {
-  if (mode == "common-controls") return CommonControlsChild(report, cabinet);
+  if (mode.rfind("common-controls", 0) == 0) return CommonControlsChild(mode != "common-controls", report, cabinet);
   if (mode.find("restricted") != std::string::npos) qz::RestrictDllSearchToSystem();
   if (mode.rfind("load", 0) == 0) {
     if (!LoadLibraryA("cabinet.dll")) {
