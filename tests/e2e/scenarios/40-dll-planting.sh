@@ -22,11 +22,12 @@
 # installed Uninstall.exe and in its current folder, none is loaded.
 
 # plant NAMES SEARCH [FOLDER]: qzplanted.dll in FOLDER (default beside
-# setup.exe) under each of the blank-separated NAMES; SEARCH is "windows"
+# setup.exe) under each of the comma-separated NAMES; SEARCH is "windows"
 # (the program's folder first) or "wine" (Wine's own order).
 plant() {
-  local name
-  for name in $1; do
+  local name names
+  IFS=, read -ra names <<<"$1"
+  for name in "${names[@]}"; do
     cp "$QZ_DRIVER_DIR/qzplanted.dll" "${3:-$E2E_APP}/$name"
     if [ "$2" = windows ]; then
       export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;${name%.dll}=n,b"
@@ -65,7 +66,7 @@ planted_beside_uninstaller() {
   mkdir -p "$project"
   printf 'installed\r\n' >"$project/app.txt"
   printf '%s\r\n' '[Setup]' 'AppName=E2E Planted' 'AppVersion=1.0' "InstallationPath=$dir" 'Uninstall=1' \
-    'ShowAddRemove=1' 'DialogFinish=0' '[Files]' '0=<InstallDir>\app.txt?app.txt?Overwrite?Yes' >"$project/setup.ini"
+    'ShowAddRemove=1' 'DisableUpdate=0' 'DialogFinish=0' '[Files]' '0=<InstallDir>\app.txt?app.txt?Overwrite?Yes' >"$project/setup.ini"
   e2e_pack "$project" "$E2E_DIR/setup.exe"
   e2e_place "$E2E_DIR/setup.exe"
   e2e_start /s
@@ -82,10 +83,10 @@ planted_beside_uninstaller() {
   expect_eq "planted libraries loaded in the current folder" "$(planted_markers)" ""
 }
 
-E2E_SHELL_LIBRARIES='uxtheme.dll comctl32.dll shell32.dll ole32.dll'
+E2E_SHELL_LIBRARIES=uxtheme.dll,comctl32.dll,shell32.dll,ole32.dll
 
 e2e_scenario planted-trap-works  planted_trap_works
 e2e_scenario planted-cabinet-dll planted_library cabinet.dll windows
 e2e_scenario planted-version-dll planted_library version.dll wine
-e2e_scenario planted-shell-libraries planted_library "$E2E_SHELL_LIBRARIES" windows
-e2e_scenario planted-beside-uninstaller planted_beside_uninstaller "$E2E_SHELL_LIBRARIES"
+e2e_scenario planted-shell-libraries planted_library $E2E_SHELL_LIBRARIES windows
+e2e_scenario planted-beside-uninstaller planted_beside_uninstaller $E2E_SHELL_LIBRARIES
