@@ -16,7 +16,7 @@ HMODULE LoadCom() { return LoadSystemLibrary("ole32.dll"); }
 // fields); false when the library or one of them is missing.
 bool Bind(HMODULE library, const char* names, void* table, size_t size) {
   if (!library) return false;
-  for (size_t offset = 0; offset < size; offset += sizeof(FARPROC), names += lstrlenA(names) + 1) {
+  for (size_t offset = 0; offset < size; offset += sizeof(FARPROC), names += std::strlen(names) + 1) {
     const FARPROC function = GetProcAddress(library, names);
     if (!function) return false;
     std::memcpy(static_cast<char*>(table) + offset, &function, sizeof function);
