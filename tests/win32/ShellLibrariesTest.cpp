@@ -78,6 +78,28 @@ TEST_F(ShellLibrariesTest, CommonControlsComeFromTheSystemFolderWithoutTheManife
   EXPECT_EQ(LoadInChild("common-controls", ""), Lower(SystemFolder() + "\\comctl32.dll"));
 }
 
+// Version 6 at work: a button made after the programs' load answers a
+// message that only version 6 knows, and without the manifest it does not
+// (the control). Wine shows no difference for a load by the system folder's
+// path under the manifest: its one library serves both versions.
+class ShellLibrariesDisplayTest : public ShellLibrariesTest {
+ protected:
+  void SetUp() override {
+    ShellLibrariesTest::SetUp();
+    ASSERT_TRUE(Config().display) << "needs a display";
+  }
+};
+
+TEST_F(ShellLibrariesDisplayTest, ButtonsAreVersionSixUnderTheManifest) {
+  const std::string manifest = Path("program.manifest");
+  WriteBytes(manifest, kManifest);
+  const std::string withManifest = LoadInChild("common-controls-button", manifest);
+  EXPECT_NE(withManifest.find("\\winsxs\\"), std::string::npos) << withManifest;
+  EXPECT_EQ(withManifest.substr(withManifest.find('|') + 1), "6") << withManifest;
+  const std::string without = LoadInChild("common-controls-button", "");
+  EXPECT_EQ(without, Lower(SystemFolder() + "\\comctl32.dll") + "|5");
+}
+
 TEST_F(ShellLibrariesTest, ShellAndComComeFromTheSystemFolder) {
   const qz::ShellFunctions* shell = qz::Shell();
   const qz::ComFunctions* com = qz::Com();
