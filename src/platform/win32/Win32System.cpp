@@ -124,7 +124,7 @@ bool Win32Shell::Execute(WindowHandle owner, const std::string& verb, const std:
   if (!shell) return false;
   const HINSTANCE result =
       shell->execute(static_cast<HWND>(owner), verb.c_str(), file.c_str(),
-                    parameters.empty() ? nullptr : parameters.c_str(), folder.empty() ? nullptr : folder.c_str(), show);
+                     parameters.empty() ? nullptr : parameters.c_str(), folder.empty() ? nullptr : folder.c_str(), show);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
