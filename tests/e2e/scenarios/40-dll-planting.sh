@@ -58,9 +58,9 @@ planted_library() {
 }
 
 # The uninstaller of an installation whose folder users may write: the
-# libraries planted beside Uninstall.exe and in C:\pkg, its current folder,
-# after setup.exe /s installed it; Uninstall.exe /s removes the installation
-# and loads none of them.
+# libraries planted beside Uninstall.exe, in C:\pkg, its current folder, and
+# in TEMP, where its copy runs, after setup.exe /s installed it;
+# Uninstall.exe /s removes the installation and loads none of them.
 planted_beside_uninstaller() {
   local project=$E2E_DIR/planted-project dir='C:\E2E Planted' host=$WINEPREFIX/drive_c/'E2E Planted'
   mkdir -p "$project"
@@ -74,6 +74,7 @@ planted_beside_uninstaller() {
   [ -f "$host/Uninstall.exe" ] && [ -f "$host/app.txt" ] || fail "the package was not installed"
   plant "$1" windows "$host"
   plant "$1" windows
+  plant "$1" windows "$E2E_TEMP"
   e2e_start_program "$dir\\Uninstall.exe" /s
   expect_exit 0
   wait_until 120 test ! -e "$host/Uninstall.exe" || fail "Uninstall.exe is still there"
@@ -81,6 +82,7 @@ planted_beside_uninstaller() {
   [ ! -e "$host/app.txt" ] || fail "the installation was not removed"
   expect_eq "planted libraries loaded beside Uninstall.exe" "$(planted_markers "$host")" ""
   expect_eq "planted libraries loaded in the current folder" "$(planted_markers)" ""
+  expect_eq "planted libraries loaded in TEMP" "$(planted_markers "$E2E_TEMP")" ""
 }
 
 E2E_SHELL_LIBRARIES=uxtheme.dll,comctl32.dll,shell32.dll,ole32.dll
