@@ -16,6 +16,12 @@
 //       setup program does; "load" calls LoadLibraryA("cabinet.dll"),
 //       "extract" extracts CAB into DEST through the reader. The path of the
 //       cabinet module then loaded is written into REPORT; exit 0 on success.
+//   --child common-controls|common-controls-by-path|common-controls-button REPORT [MANIFEST]
+//       loads the common controls as the programs do (or by the system
+//       folder's path), with the activation context of MANIFEST active when
+//       one is given; REPORT gets the loaded module's path. "button" also
+//       makes a button (it needs a display) and adds "|6" when it answers
+//       BCM_GETIDEALSIZE, which only version 6 knows, else "|5".
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -27,6 +33,7 @@
 #include "TestSupport.h"
 #include "package/CabReader.h"
 #include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Win32ShellLibraries.h"
 
 namespace {
 
@@ -43,7 +50,46 @@ bool WriteReport(const char* path, const std::string& text) {
   return std::fclose(file) == 0;
 }
 
+// Whether a button made now answers BCM_GETIDEALSIZE: "6" or "5".
+std::string ButtonVersion() {
+  constexpr UINT kGetIdealSize = 0x1601;  // BCM_GETIDEALSIZE
+  HWND button = CreateWindowExA(0, "Button", "Browse...", WS_POPUP | BS_PUSHBUTTON, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  if (!button) return "(no button)";
+  SIZE size = {};
+  const bool answered = SendMessageA(button, kGetIdealSize, 0, reinterpret_cast<LPARAM>(&size)) && size.cx > 0;
+  DestroyWindow(button);
+  return answered ? "6" : "5";
+}
+
+int CommonControlsChild(const std::string& mode, const char* report, const char* manifest) {
+  const bool bySystemPath = mode == "common-controls-by-path";
+  if (manifest) {
+    ACTCTXA context = {};
+    context.cbSize = sizeof context;
+    context.lpSource = manifest;
+    const HANDLE handle = CreateActCtxA(&context);
+    ULONG_PTR cookie = 0;
+    if (handle == INVALID_HANDLE_VALUE || !ActivateActCtx(handle, &cookie)) {
+      WriteReport(report, "(no activation context)");
+      return 3;
+    }
+  }
+  const HMODULE module = bySystemPath ? qz::LoadSystemLibrary("comctl32.dll") : qz::LoadCommonControls();
+  if (!module || (!bySystemPath && !qz::CommonControls())) {
+    WriteReport(report, "(not loaded)");
+    return 3;
+  }
+  if (!bySystemPath && qz::CommonControls()) {
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_STANDARD_CLASSES};
+    qz::CommonControls()->initCommonControlsEx(&classes);
+  }
+  const std::string text = ModulePath(module) + (mode == "common-controls-button" ? "|" + ButtonVersion() : "");
+  return WriteReport(report, text) ? 0 : 4;
+}
+
 int RunChild(const std::string& mode, const char* report, const char* cabinet, const char* destination) {
+  if (mode.rfind("common-controls", 0) == 0) return CommonControlsChild(mode, report, cabinet);
   if (mode.find("restricted") != std::string::npos) qz::RestrictDllSearchToSystem();
   if (mode.rfind("load", 0) == 0) {
     if (!LoadLibraryA("cabinet.dll")) {

@@ -1,7 +1,6 @@
 #include "platform/win32/Win32System.h"
 
-#include "platform/win32/WinApi.h"
-#include <shlobj.h>
+#include "platform/win32/Win32ShellLibraries.h"
 
 namespace qz {
 
@@ -12,13 +11,16 @@ std::optional<std::string> Win32Dialogs::BrowseForFolder(WindowHandle owner, con
   browse.ulFlags = BIF_RETURNONLYFSDIRS;
   // The shell's dialog wants COM on the thread; a second initialisation is
   // counted and undone alike.
-  const HRESULT com = CoInitialize(nullptr);
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
-  if (SUCCEEDED(com)) CoUninitialize();
+  const ShellFunctions* shell = Shell();
+  const ComFunctions* com = Com();
+  if (!shell || !com) return std::nullopt;
+  const HRESULT started = com->initialize(nullptr);
+  LPITEMIDLIST chosen = shell->browseForFolder(&browse);
+  if (SUCCEEDED(started)) com->uninitialize();
   if (!chosen) return std::nullopt;
   char path[MAX_PATH + 1] = {};
-  const bool hasPath = SHGetPathFromIDListA(chosen, path) != FALSE;
-  CoTaskMemFree(chosen);
+  const bool hasPath = shell->pathFromIdList(chosen, path) != FALSE;
+  com->taskMemFree(chosen);
   if (!hasPath) return std::nullopt;
   return std::string(path);
 }

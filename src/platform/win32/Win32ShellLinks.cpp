@@ -3,6 +3,7 @@
 #include <shobjidl.h>
 
 #include "platform/win32/Win32Com.h"
+#include "platform/win32/Win32ShellLibraries.h"
 
 namespace qz {
 
@@ -35,7 +36,7 @@ class ComPtr {
 }  // namespace
 
 Win32ShellLinks::~Win32ShellLinks() {
-  if (comStarted_) CoUninitialize();
+  if (comStarted_) Com()->uninitialize();
 }
 
 void Win32ShellLinks::StartCom() {
@@ -43,14 +44,17 @@ void Win32ShellLinks::StartCom() {
   comTried_ = true;
   // S_FALSE: started before on this thread, and still to be paired. An
   // apartment of another kind set up before (RPC_E_CHANGED_MODE) serves too.
-  comStarted_ = SUCCEEDED(CoInitialize(nullptr));
+  const ComFunctions* com = Com();
+  comStarted_ = com && SUCCEEDED(com->initialize(nullptr));
 }
 
 ShellLinkResult Win32ShellLinks::Save(const std::string& linkPath, const ShellLink& link) {
   StartCom();
+  const ComFunctions* com = Com();
+  if (!com) return ShellLinkResult::NoLinkObject;
   ComPtr<IShellLinkA> shellLink;
   ComPtr<IPersistFile> file;
-  if (FAILED(CoCreateInstance(kClsidShellLink, nullptr, CLSCTX_INPROC_SERVER, kIidShellLinkA, shellLink.Out())) ||
+  if (FAILED(com->createInstance(kClsidShellLink, nullptr, CLSCTX_INPROC_SERVER, kIidShellLinkA, shellLink.Out())) ||
       !shellLink || FAILED(shellLink->QueryInterface(kIidPersistFile, file.Out())) || !file)
     return ShellLinkResult::NoLinkObject;
 

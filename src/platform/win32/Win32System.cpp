@@ -1,8 +1,8 @@
 #include "platform/win32/Win32System.h"
 
 #include "package/NumberText.h"
+#include "platform/win32/Win32ShellLibraries.h"
 #include "platform/win32/WinApi.h"
-#include <shellapi.h>
 #include <cstdlib>
 
 namespace qz {
@@ -120,9 +120,11 @@ bool Win32Shell::OpenFile(const std::string& path) { return Execute(nullptr, "op
 
 bool Win32Shell::Execute(WindowHandle owner, const std::string& verb, const std::string& file,
                          const std::string& parameters, const std::string& folder, int show) {
+  const ShellFunctions* shell = Shell();
+  if (!shell) return false;
   const HINSTANCE result =
-      ShellExecuteA(static_cast<HWND>(owner), verb.c_str(), file.c_str(),
-                    parameters.empty() ? nullptr : parameters.c_str(), folder.empty() ? nullptr : folder.c_str(), show);
+      shell->execute(static_cast<HWND>(owner), verb.c_str(), file.c_str(),
+                     parameters.empty() ? nullptr : parameters.c_str(), folder.empty() ? nullptr : folder.c_str(), show);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

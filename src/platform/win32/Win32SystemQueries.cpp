@@ -1,8 +1,7 @@
 #include "platform/win32/Win32SystemQueries.h"
 
+#include "platform/win32/Win32ShellLibraries.h"
 #include "platform/win32/WinApi.h"
-#include <objbase.h>
-#include <shlobj.h>
 
 namespace qz {
 
@@ -30,11 +29,14 @@ std::string Win32SystemQueries::TempPath() {
 }
 
 std::string Win32SystemQueries::SpecialFolder(int csidl, WindowHandle owner) {
+  const ShellFunctions* shell = Shell();
+  const ComFunctions* com = Com();
+  if (!shell || !com) return {};
   LPITEMIDLIST list = nullptr;
-  if (SHGetSpecialFolderLocation(static_cast<HWND>(owner), csidl, &list) != S_OK || !list) return {};
+  if (shell->specialFolderLocation(static_cast<HWND>(owner), csidl, &list) != S_OK || !list) return {};
   char path[MAX_PATH + 1] = {};
-  const bool resolved = SHGetPathFromIDListA(list, path);
-  CoTaskMemFree(list);
+  const bool resolved = shell->pathFromIdList(list, path);
+  com->taskMemFree(list);
   return resolved ? std::string(path) : std::string();
 }
 

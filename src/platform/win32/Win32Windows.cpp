@@ -1,8 +1,8 @@
 #include "platform/win32/Win32Windows.h"
 
 #include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Win32ShellLibraries.h"
 #include "platform/win32/WinApi.h"
-#include <commctrl.h>
 #include <richedit.h>
 
 namespace qz {
@@ -595,7 +595,7 @@ int Win32WindowSystem::Dpi() {
 
 void Win32WindowSystem::RunForm(IFormEvents& form, const FormDesign& design) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
-  InitCommonControlsEx(&controls);
+  if (const CommonControlFunctions* common = CommonControls()) common->initCommonControlsEx(&controls);
   state_->richEdit = LoadSystemLibrary("riched20.dll") != nullptr;
   RegisterClasses(design.windowClass.c_str());
 
