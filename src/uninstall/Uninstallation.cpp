@@ -161,7 +161,9 @@ class Uninstallation {
     } else {
       dialogs_.Tell(PassedOverText(stopped), mb::kIconWarning);
     }
-    if (!record_.uninstallUrl.empty() &&
+    // The page to visit is opened by the shell: from an unsealed record it
+    // could name any program.
+    if (trust_.sealed && !record_.uninstallUrl.empty() &&
         dialogs_.Ask(record_.Message(rm::kVisitPage), mb::kYesNo | mb::kIconQuestion, mb::kIdNo) == mb::kIdYes)
       s_.shell.Execute(nullptr, "open", record_.uninstallUrl, "", "", show_window::kNormal);
     if ((removal_.RestartNeeded() || record_.restart) &&

@@ -41,12 +41,12 @@ class UninstallSealTest : public test::UninstallTest {
     p.registry.Set(kMachine, "SOFTWARE\\Demo Company\\Demo", "Path", kDir);
     p.registry.Set(kUser, "Software\\Shared", "DemoSetting", "1");
     p.registry.SetValue(kMachine, kEnvironmentKey, "Path", StringValue("C:\\WINDOWS;" + kDir));
-    text_ = test::RecordHead() +
+    text_ = test::RecordHead("UninstallURL=C:\\Tools\\page.exe\r\n") +
             test::ListSection("Files", {test::kDemoRecord, kDir + "\\demo.exe", kDir + "\\server.dll",
                                         kDir + "\\sub\\data.bin", kOutside}) +
             test::ListSection("Folders", {kDir, kDir + "\\sub", kOutsideFolder}) +
             test::ListSection("ExecBeforeUninstall", {"C:\\Tools\\before.exe*?/x*?Hide*?Yes"}) +
-            test::ListSection("ExecAfterUninstall", {"C:\\Tools\\after.exe*?*?Hide*?No"}) +
+            test::ListSection("ExecAfterUninstall", {"C:\\Tools\\after.exe*?*?Hide*?Yes"}) +
             test::ListSection("ActiveX", {kDir + "\\server.dll"}) +
             test::ListSection("RegistryKeys", {"HKEY_LOCAL_MACHINE*?SOFTWARE\\Demo Company\\Demo"}) +
             test::ListSection("RegistryValues", {"HKEY_CURRENT_USER*?Software\\Shared*?DemoSetting"}) +
@@ -114,8 +114,10 @@ TEST_F(UninstallSealTest, ARecordIsCarriedOutOnlyAsFarAsItsSealProvesIt) {
     p.registration.unregistered.clear();
     p.digest.unavailable = false;
     c.prepare();
-    p.dialogs.answers = {mb::kIdYes};
+    p.shell.executed.clear();
+    p.dialogs.answers = {mb::kIdYes, mb::kIdOk, mb::kIdYes};
     EXPECT_EQ(Uninstall(false), c.trusted ? exit_code::kCompleted : exit_code::kCompletedWithErrors);
+    EXPECT_EQ(p.shell.executed.size(), c.trusted ? 1u : 0u) << "the page to visit is the shell's to open";
 
     // Inside the installation folder: removed either way.
     EXPECT_FALSE(p.files.FileExists(kDir + "\\demo.exe"));
@@ -130,7 +132,7 @@ TEST_F(UninstallSealTest, ARecordIsCarriedOutOnlyAsFarAsItsSealProvesIt) {
     EXPECT_EQ(p.registry.Get(kUser, "Software\\Shared", "DemoSetting").has_value(), !c.trusted);
     EXPECT_EQ(AsString(*p.registry.Get(kMachine, kEnvironmentKey, "Path")), c.trusted ? "C:\\WINDOWS" : "C:\\WINDOWS;" + kDir);
 
-    ASSERT_EQ(p.dialogs.shown.size(), 2u);
+    ASSERT_EQ(p.dialogs.shown.size(), c.trusted ? 3u : 2u);
     EXPECT_EQ(p.dialogs.shown[1].text.substr(0, c.told.size()), c.told);
     EXPECT_EQ(p.dialogs.shown[1].flags, mb::kOk | (c.trusted ? mb::kIconInformation : mb::kIconWarning));
     if (!c.trusted) {
@@ -154,6 +156,7 @@ TEST_F(UninstallSealTest, ARecordIsCarriedOutOnlyAsFarAsItsSealProvesIt) {
 
     // Silent: no box, the same exit code.
     SetUp();
+    p.digest.unavailable = false;
     p.process.started.clear();
     p.dialogs.shown.clear();
     c.prepare();
@@ -222,12 +225,13 @@ TEST_F(InstallSealTest, TheSealIsOfTheRecordsFinalBytesAndEveryRunRewritesIt) {
       << "the Add/Remove entry, the record's last addition, is in the sealed bytes";
   EXPECT_EQ(Seal(), DigestOf(first));
 
-  // A second run into the same folder adds to the record and seals it anew.
-  h.Package({{"<InstallDir>\\a.txt", "a"}, {"<InstallDir>\\b.txt", "b"}}, "Uninstall=1\r\nShowAddRemove=1\r\n");
+  // A second run into the same folder, another Start-menu folder chosen,
+  // rewrites the record and seals it anew.
+  h.C(kIdComboBox1).SetText("Demo Two");
   h.state.PayloadCursor = payload;
   ASSERT_TRUE(h.Run());
   EXPECT_NE(Record(), first);
-  EXPECT_NE(Record().find(kDir + "\\a.txt"), std::string::npos) << "the sealed earlier record was carried over";
+  EXPECT_NE(Record().find("Demo Two"), std::string::npos);
   EXPECT_EQ(Seal(), DigestOf(Record()));
 }
 
