@@ -1,5 +1,7 @@
 #include "install/FileCopy.h"
 
+#include <cstdint>
+
 #include "platform/ScopedFile.h"
 
 namespace qz {
@@ -30,25 +32,18 @@ std::optional<std::string> ReadWholeFile(IFileSystem& files, const std::string& 
 }
 
 std::optional<std::string> ReadOpenFile(IFileSystem& files, FileHandle file) {
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const std::int32_t got = files.Read(file, buffer, sizeof buffer);
-    if (got < 0) return std::nullopt;
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  const std::int64_t size = files.Size(file);
+  if (size < 0 || size > INT32_MAX) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (files.Read(file, bytes.data(), static_cast<std::uint32_t>(size)) != size) return std::nullopt;
+  return bytes;
 }
 
 bool WriteWholeFile(IFileSystem& files, const std::string& path, std::string_view bytes) {
   const ScopedFile file(files, path, OpenMode{file_access::kWrite, 0, file_disposition::kCreateAlways, file_attr::kNormal});
   if (!file.IsOpen()) return false;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::uint32_t count = static_cast<std::uint32_t>(bytes.size() - at < (1u << 20) ? bytes.size() - at : 1u << 20);
-    if (files.Write(file.Handle(), bytes.data() + at, count) != static_cast<std::int32_t>(count)) return false;
-    at += count;
-  }
-  return true;
+  return files.Write(file.Handle(), bytes.data(), static_cast<std::uint32_t>(bytes.size())) ==
+         static_cast<std::int32_t>(bytes.size());
 }
 
 }  // namespace qz

@@ -14,7 +14,7 @@ bool CopyWholeFile(IFileSystem& files, const std::string& from, const std::strin
 // The bytes of a whole file, read through a handle that lets others read
 // but not write while it is open; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(IFileSystem& files, const std::string& path);
-// The bytes from an open file's position to its end.
+// The bytes of a whole file opened for reading (read in one call).
 std::optional<std::string> ReadOpenFile(IFileSystem& files, FileHandle file);
 // Writes the bytes as the whole file (replacing it). False when it cannot
 // be opened or the write fails.

@@ -60,8 +60,10 @@ std::vector<std::int32_t> FileLines(const SetupConfig& config, std::int32_t coun
   return lines;
 }
 
-// The language's message for a registry value that cannot be written.
+// The language's message for a registry value that cannot be written,
+// and the key it names when the seal cannot be.
 constexpr int kRegistryValueMessage = 18;
+constexpr const char* kRecordSealKeyShown = "HKEY_LOCAL_MACHINE\\SOFTWARE\\qzsetup\\Records";
 
 class InstallRun {
  public:
@@ -107,8 +109,7 @@ class InstallRun {
         earlierRecordUnread_ = true;
       } else if (CheckRecordSeal(p.files, p.system, p.digest, p.registry, RecordInInstallDir(), *earlier) !=
                  SealState::Matches) {
-        run_.PassOver("no matching seal, its entries are not kept");
-        run_.LogLine("Earlier uninstall record", RecordInInstallDir());
+        p.log.Write({"Earlier uninstall record without a matching seal: its entries are not kept"});
       } else if (!WriteWholeFile(p.files, record_.Path(), *earlier)) {
         earlierRecordUnread_ = true;
       }
@@ -135,7 +136,7 @@ class InstallRun {
   void SealRecord(const std::string& bytes) {
     Platform& p = parts_.platform;
     if (!WriteRecordSeal(p.files, p.system, p.digest, p.registry, RecordInInstallDir(), bytes))
-      run_.Fail(kRegistryValueMessage, std::string("HKEY_LOCAL_MACHINE\\") + kRecordSealKey);
+      run_.Fail(kRegistryValueMessage, kRecordSealKeyShown);
     run_.LogLine("Uninstall record seal", RecordInInstallDir());
   }
 

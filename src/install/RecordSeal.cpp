@@ -30,10 +30,10 @@ std::optional<std::string> SealText(IDigest& digest, std::string_view bytes) {
   const std::optional<Sha256Digest> sum = digest.Sha256(bytes);
   if (!sum) return std::nullopt;
   constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (const std::uint8_t byte : *sum) {
-    text += kHex[byte >> 4];
-    text += kHex[byte & 0xF];
+  std::string text(2 * sum->size(), '0');
+  for (std::size_t i = 0; i < sum->size(); ++i) {
+    text[2 * i] = kHex[(*sum)[i] >> 4];
+    text[2 * i + 1] = kHex[(*sum)[i] & 0xF];
   }
   return text;
 }
@@ -47,9 +47,7 @@ bool WriteRecordSeal(IFileSystem& files, ISystem& system, IDigest& digest, IRegi
 
 SealState CheckRecordSeal(IFileSystem& files, ISystem& system, IDigest& digest, IRegistry& registry,
                           const std::string& recordPath, std::string_view bytes) {
-  const std::optional<RegistryValue> stored =
-      registry.ReadValue(kMachine, kRecordSealKey, SealName(files, system, recordPath), RegistryView::Own);
-  const std::optional<std::string> seal = stored ? AsString(*stored) : std::nullopt;
+  const std::optional<std::string> seal = registry.ReadString(kMachine, kRecordSealKey, SealName(files, system, recordPath));
   if (!seal) return SealState::Missing;
   const std::optional<std::string> now = SealText(digest, bytes);
   return now && *now == *seal ? SealState::Matches : SealState::Differs;

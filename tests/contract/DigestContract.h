@@ -1,7 +1,6 @@
 #pragma once
 // SHA-256 as the system computes it, one table for the double (natively,
-// OpenSSL's) and the CryptoAPI (under Wine): the published test vectors,
-// the last longer than one call hands the provider at a time.
+// OpenSSL's) and the CryptoAPI (under Wine): the published test vectors.
 #include <gtest/gtest.h>
 
 #include <string>

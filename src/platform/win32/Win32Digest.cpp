@@ -42,20 +42,14 @@ class Hash {
   HCRYPTHASH hash_ = 0;
 };
 
-// The most bytes handed to the provider in one call.
-constexpr std::size_t kChunk = 1u << 16;
-
 }  // namespace
 
 std::optional<Sha256Digest> Win32Digest::Sha256(std::string_view bytes) {
   const Provider provider;
   const Hash hash(provider.Get());
   if (!hash.Get()) return std::nullopt;
-  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-    const std::size_t count = bytes.size() - at < kChunk ? bytes.size() - at : kChunk;
-    if (!CryptHashData(hash.Get(), reinterpret_cast<const BYTE*>(bytes.data() + at), static_cast<DWORD>(count), 0))
-      return std::nullopt;
-  }
+  if (!CryptHashData(hash.Get(), reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), 0))
+    return std::nullopt;
   Sha256Digest digest{};
   DWORD size = static_cast<DWORD>(digest.size());
   if (!CryptGetHashParam(hash.Get(), HP_HASHVAL, digest.data(), &size, 0) || size != digest.size())
