@@ -30,8 +30,15 @@ std::string Shown(RecordList list, const std::string& entry) {
     case RecordList::RegistryKeys:
     case RecordList::RegistryValues:
       return Joined(entry, "\\");
-    case RecordList::Environment:
-      return entry.empty() ? entry : entry.substr(1) + " (" + entry[0] + ")";
+    case RecordList::Environment: {
+      if (entry.empty()) return entry;
+      const std::vector<std::string> f = RecordFields(std::string_view(entry).substr(1));
+      return f[0] + " (" + entry[0] + (f.size() > 1 ? " " + f[1] : std::string()) + ")";
+    }
+    case RecordList::INIValues: {
+      const std::vector<std::string> f = RecordFields(entry);
+      return f.size() == 3 ? f[0] + " [" + f[1] + "] " + f[2] : entry;
+    }
     default:
       return Joined(entry, " ");
   }

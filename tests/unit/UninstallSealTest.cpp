@@ -143,6 +143,7 @@ TEST_F(UninstallSealTest, ARecordIsCarriedOutOnlyAsFarAsItsSealProvesIt) {
       EXPECT_TRUE(LogHas("Passed over (untrusted record): file " + kOutside));
       EXPECT_TRUE(LogHas("Passed over (untrusted record): registry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Demo Company\\Demo"));
       EXPECT_TRUE(LogHas("Passed over (untrusted record): library " + kDir + "\\server.dll"));
+      EXPECT_TRUE(LogHas("Passed over (untrusted record): environment variable Path (U " + kDir + ")"));
     } else {
       EXPECT_TRUE(LogHas("Ran command C:\\Tools\\before.exe /x"));
       EXPECT_TRUE(LogHas("Removed file " + kOutside));
