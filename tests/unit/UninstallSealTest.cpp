@@ -167,6 +167,18 @@ TEST_F(UninstallSealTest, ARecordIsCarriedOutOnlyAsFarAsItsSealProvesIt) {
   }
 }
 
+// The record is read under a handle that lets nobody write it; one that
+// another process holds open for writing could change under the reading.
+TEST_F(UninstallSealTest, ARecordHeldOpenForWritingIsNotTrusted) {
+  Record(text_);
+  p.files.Open(test::kDemoRecord,
+               OpenMode{file_access::kWrite, file_share::kRead | file_share::kWrite, file_disposition::kOpenExisting, 0});
+  EXPECT_EQ(Uninstall(), exit_code::kCompletedWithErrors);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(p.files.FileExists(kOutside));
+  EXPECT_FALSE(p.files.FileExists(kDir + "\\demo.exe"));
+}
+
 TEST_F(UninstallSealTest, AnUnsealedRecordRemovesNothingWhenItsFolderIsNotTheOneThatHoldsIt) {
   // A genuine, sealed record copied beside an uninstaller in a folder of
   // the user's: its seal is for the installed path, not for this one.
