@@ -13,6 +13,7 @@
 #include "install/FileStep.h"
 #include "install/FileCopy.h"
 #include "install/RecordHeader.h"
+#include "install/RecordSeal.h"
 #include "install/RunContext.h"
 #include "package/NumberText.h"
 #include "package/PathText.h"
@@ -59,6 +60,11 @@ std::vector<std::int32_t> FileLines(const SetupConfig& config, std::int32_t coun
   return lines;
 }
 
+// The language's message for a registry value that cannot be written,
+// and the key it names when the seal cannot be.
+constexpr int kRegistryValueMessage = 18;
+constexpr const char* kRecordSealKeyShown = "HKEY_LOCAL_MACHINE\\SOFTWARE\\qzsetup\\Records";
+
 class InstallRun {
  public:
   explicit InstallRun(const InstallRunParts& parts)
@@ -91,11 +97,23 @@ class InstallRun {
   std::string RecordInInstallDir() const { return JoinPath({installDir_, "Uninstall.ini"}); }
 
   // The record starts from the one an earlier installation left in the
-  // folder, so that its entries are kept.
+  // folder, so that its entries are kept; but only when its seal proves
+  // that setup wrote it as it stands: this run seals what it writes, and
+  // entries that someone else added must not come out sealed. An earlier
+  // record without a matching seal is logged and starts afresh.
   void OpenRecord() {
-    IFileSystem& files = parts_.platform.files;
-    if (files.FileExists(RecordInInstallDir()) && !CopyWholeFile(files, RecordInInstallDir(), record_.Path()))
-      earlierRecordUnread_ = true;
+    Platform& p = parts_.platform;
+    if (p.files.FileExists(RecordInInstallDir())) {
+      const std::optional<std::string> earlier = ReadWholeFile(p.files, RecordInInstallDir());
+      if (!earlier) {
+        earlierRecordUnread_ = true;
+      } else if (CheckRecordSeal(p.files, p.system, p.digest, p.registry, RecordInInstallDir(), *earlier) !=
+                 SealState::Matches) {
+        p.log.Write({"Earlier uninstall record without a matching seal: its entries are not kept"});
+      } else if (!WriteWholeFile(p.files, record_.Path(), *earlier)) {
+        earlierRecordUnread_ = true;
+      }
+    }
     WriteRecordHeader(run_, installDir_);
     if (!run_.outcome.failure.empty()) run_.LogLine("Uninstall record", RecordInInstallDir());
   }
@@ -103,10 +121,23 @@ class InstallRun {
   // The record goes to the installation folder. An earlier record that could
   // not be read is not replaced (its entries would be lost with it), and a
   // record that cannot be written is reported: either way the uninstaller
-  // will not know what this run made.
-  void CopyRecordBack() {
-    if (!earlierRecordUnread_ && CopyWholeFile(parts_.platform.files, record_.Path(), RecordInInstallDir())) return;
+  // will not know what this run made. The bytes written, for the seal.
+  std::optional<std::string> CopyRecordBack() {
+    IFileSystem& files = parts_.platform.files;
+    std::optional<std::string> bytes = earlierRecordUnread_ ? std::nullopt : ReadWholeFile(files, record_.Path());
+    if (bytes && WriteWholeFile(files, RecordInInstallDir(), *bytes)) return bytes;
     run_.FailWithText(FormatMessage(kFileNotWrittenMessage, RecordInInstallDir()));
+    return std::nullopt;
+  }
+
+  // The seal of the record as this run wrote it: made from the bytes
+  // written, not read back from the installation folder, which others may
+  // be able to change in between. Written after the record's last write.
+  void SealRecord(const std::string& bytes) {
+    Platform& p = parts_.platform;
+    if (!WriteRecordSeal(p.files, p.system, p.digest, p.registry, RecordInInstallDir(), bytes))
+      run_.Fail(kRegistryValueMessage, kRecordSealKeyShown);
+    run_.LogLine("Uninstall record seal", RecordInInstallDir());
   }
 
   void CopyFiles() {
@@ -179,8 +210,9 @@ class InstallRun {
       run_.LogLine("Add/Remove entry", installDir_);
     }
     if (parts_.state.UninstallEnabled) {
-      CopyRecordBack();
+      const std::optional<std::string> written = CopyRecordBack();
       run_.LogLine("Uninstall record", RecordInInstallDir());
+      if (written) SealRecord(*written);
     }
     Pump().ProcessMessages();
   }

@@ -2,6 +2,7 @@
 #include "platform/CabinetLibrary.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Digest.h"
 #include "platform/FileSystem.h"
 #include "platform/Internet.h"
 #include "platform/Log.h"
@@ -39,13 +40,14 @@ struct Platform {
   IShellLinks& links;
   IRegistration& registration;
   ILog& log;
+  IDigest& digest;
 };
 
 // The same services with other message boxes.
 inline Platform WithDialogs(const Platform& p, IDialogs& dialogs) {
   return Platform{p.files,    p.process,  dialogs,     p.pump,     p.cabinets, p.shell,
                   p.windows,  p.profile,  p.registry,  p.system,   p.processes, p.security,
-                  p.internet, p.versions, p.links,     p.registration, p.log};
+                  p.internet, p.versions, p.links,     p.registration, p.log, p.digest};
 }
 
 }  // namespace qz

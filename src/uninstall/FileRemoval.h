@@ -5,6 +5,7 @@
 namespace qz {
 
 class IFileSystem;
+class ILog;
 class ISystem;
 
 // Removes the files and folders of an installation. A file that cannot go
@@ -24,7 +25,9 @@ class FileRemoval {
   };
 
   // originalProgram: the running original's file (empty when there is none).
-  FileRemoval(IFileSystem& files, ISystem& system, const std::string& originalProgram);
+  // Each outcome but a failure is written to the log (the caller tells
+  // the failures).
+  FileRemoval(IFileSystem& files, ISystem& system, ILog& log, const std::string& originalProgram);
 
   Outcome RemoveFile(const std::string& path);
   Outcome RemoveFolder(const std::string& path);
@@ -45,9 +48,11 @@ class FileRemoval {
   std::string Canonical(const std::string& path) const;
   bool IsPending(const std::string& canonical, bool& later) const;
   Outcome MarkForRestart(const std::string& path);
+  Outcome Logged(Outcome outcome, const char* kind, const std::string& path);
 
   IFileSystem& files_;
   ISystem& system_;
+  ILog& log_;
   std::string original_;  // canonical
   std::vector<std::string> later_;
   std::vector<std::string> laterCanonical_;

@@ -88,14 +88,6 @@ void ProtectedFolders::Add(const std::string& folder) {
   if (IsPlainFullPath(folder)) folders_.push_back(CanonicalPath(files_, system_, folder));
 }
 
-std::string CanonicalPath(IFileSystem& files, ISystem& system, const std::string& path) {
-  std::string canonical = system.UpperCase(files.LongPath(path));
-  for (char& c : canonical)
-    if (c == '/') c = '\\';
-  while (canonical.size() > 2 && canonical.back() == '\\') canonical.pop_back();
-  return canonical;
-}
-
 bool ProtectedFolders::RefusesFolder(const std::string& path) const {
   if (!IsPlainFullPath(path)) return true;
   const std::string canonical = CanonicalPath(files_, system_, path);

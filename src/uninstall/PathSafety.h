@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "install/RecordSeal.h"  // CanonicalPath, which setup shares for the seal
+
 namespace qz {
 
 class IFileSystem;
@@ -35,10 +37,6 @@ class ProtectedFolders {
   std::vector<std::string> folders_;  // canonical
   std::string profiles_;              // canonical: the folder that holds the profiles
 };
-
-// The form in which paths are compared: the long names, upper-cased as the
-// system does, "\" only, no trailing "\".
-std::string CanonicalPath(IFileSystem& files, ISystem& system, const std::string& path);
 
 // Whether `inner` is `outer` or lies below it (both canonical).
 bool IsSameOrBelow(std::string_view inner, std::string_view outer);

@@ -30,6 +30,15 @@ constexpr const char* kWindowsKeys[] = {
     "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION",
     "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\FONTS",
     "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\WINLOGON",
+    "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\WINDOWS",
+    "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\IMAGE FILE EXECUTION OPTIONS",
+    "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\PROFILELIST",
+    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\EXPLORER\\SHELL FOLDERS",
+    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\EXPLORER\\USER SHELL FOLDERS",
+    "SOFTWARE\\MICROSOFT\\WINDOWS DEFENDER",
+    "SOFTWARE\\POLICIES\\MICROSOFT\\WINDOWS DEFENDER",
+    "SOFTWARE\\QZSETUP",
+    "SOFTWARE\\QZSETUP\\RECORDS",
     "SOFTWARE\\POLICIES",
     "SOFTWARE\\POLICIES\\MICROSOFT",
     "SOFTWARE\\CLIENTS",
@@ -40,7 +49,38 @@ constexpr const char* kWindowsKeys[] = {
     "SYSTEM\\CURRENTCONTROLSET\\SERVICES\\EVENTLOG",
     "SYSTEM\\CURRENTCONTROLSET\\SERVICES\\EVENTLOG\\APPLICATION",
     "SYSTEM\\CURRENTCONTROLSET\\SERVICES\\EVENTLOG\\SYSTEM",
+    "SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SESSION MANAGER\\KNOWNDLLS",
+    "SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SAFEBOOT\\MINIMAL",
+    "SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SAFEBOOT\\NETWORK",
 };
+// Keys whose values are all Windows' own (an installation adds keys below
+// them, not values to them).
+constexpr const char* kWindowsValueKeys[] = {
+    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION",
+    "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION",
+    "SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\WINDOWS",
+    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\EXPLORER\\SHELL FOLDERS",
+    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\EXPLORER\\USER SHELL FOLDERS",
+    "SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SESSION MANAGER",
+    "SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SESSION MANAGER\\KNOWNDLLS",
+    "CONTROL PANEL\\INTERNATIONAL",
+};
+// Single values that Windows keeps among an installation's: the key, then
+// the value (upper case). The system's environment holds more: its own
+// variables, read from the one list the environment's undo also keeps.
+constexpr const char* kWindowsValues[][2] = {
+    {"SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\WINLOGON", "SHELL"},
+    {"SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\WINLOGON", "USERINIT"},
+    {"ENVIRONMENT", "TEMP"},
+    {"ENVIRONMENT", "TMP"},
+};
+// Variables that Windows defines itself.
+constexpr const char* kWindowsVariables[] = {
+    "COMSPEC", "DRIVERDATA", "NUMBER_OF_PROCESSORS", "OS", "PATH", "PATHEXT", "PROCESSOR_ARCHITECTURE",
+    "PROCESSOR_IDENTIFIER", "PROCESSOR_LEVEL", "PROCESSOR_REVISION", "PSMODULEPATH", "SYSTEMROOT", "TEMP", "TMP",
+    "USERNAME", "WINDIR",
+};
+constexpr const char* kEnvironmentKeyUpper = "SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SESSION MANAGER\\ENVIRONMENT";
 // Every key of the system's configuration down to this depth is Windows'
 // own (services and their event sources lie deeper), and so is every key
 // of its control set's Control key down to one level more.
@@ -98,6 +138,18 @@ bool RefusesClass(const std::vector<std::string>& levels, std::size_t from) {
   return Listed(levels[from], std::begin(kWindowsTypes), std::end(kWindowsTypes));
 }
 
+// The key's levels as Windows' own keys are listed: a user's hive read as
+// the current user's, the 32-bit view's copy as the key itself, each
+// numbered control set as the current one. Empty for a root itself.
+std::vector<std::string> ListedLevels(ISystem& system, RegistryRoot root, std::string_view key) {
+  std::vector<std::string> levels = Levels(system, key);
+  if (root == RegistryRoot::Users && !levels.empty()) levels.erase(levels.begin());
+  if (levels.size() >= 2 && levels[0] == "SOFTWARE" && levels[1] == "WOW6432NODE") levels.erase(levels.begin() + 1);
+  if (levels.size() >= 2 && levels[0] == "SYSTEM" && levels[1].rfind("CONTROLSET", 0) == 0)
+    levels[1] = "CURRENTCONTROLSET";
+  return levels;
+}
+
 }  // namespace
 
 bool RefusesRegistryKey(ISystem& system, RegistryRoot root, std::string_view key) {
@@ -122,6 +174,28 @@ bool RefusesRegistryKey(ISystem& system, RegistryRoot root, std::string_view key
     if (levels[1] == "CURRENTCONTROLSET" && levels[2] == "CONTROL" && levels.size() <= kSystemDepth + 1) return true;
   }
   return Listed(Joined(levels, 0), std::begin(kWindowsKeys), std::end(kWindowsKeys));
+}
+
+bool RefusesRegistryValue(ISystem& system, RegistryRoot root, std::string_view key, std::string_view value) {
+  // The default value of one of Windows' own keys (a file type's class,
+  // say) is Windows' own.
+  if (value.empty()) return RefusesRegistryKey(system, root, key);
+  if (root == RegistryRoot::ClassesRoot) return false;
+  const std::string path = Joined(ListedLevels(system, root, key), 0);
+  if (Listed(path, std::begin(kWindowsValueKeys), std::end(kWindowsValueKeys))) return true;
+  const std::string name = system.UpperCase(value);
+  if (root != RegistryRoot::CurrentUser && root != RegistryRoot::Users && path == kEnvironmentKeyUpper)
+    return IsWindowsVariable(system, name);
+  for (const auto& [listedKey, listedValue] : kWindowsValues)
+    if (path == listedKey && name == listedValue) return true;
+  return false;
+}
+
+bool IsWindowsVariable(ISystem& system, std::string_view name) {
+  const std::string upper = system.UpperCase(name);
+  for (const char* variable : kWindowsVariables)
+    if (upper == variable) return true;
+  return false;
 }
 
 }  // namespace qz

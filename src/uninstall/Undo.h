@@ -10,6 +10,15 @@
 
 namespace qz {
 
+// How far the record is trusted.
+struct RecordTrust {
+  // The seal matched: the record is carried out as it stands.
+  bool sealed = false;
+  // Without the seal: the installation folder (canonical) whose files and
+  // folders are still removed; empty when there is none that may be.
+  std::string folder;
+};
+
 // What undoing the sections of a record shares.
 struct UndoContext {
   UninstallServices& services;
@@ -18,8 +27,19 @@ struct UndoContext {
   FileRemoval& removal;
   // The entries that failed or were refused, each as the user is told of it.
   std::vector<std::string>& passedOver;
+  const RecordTrust& trust;
 
-  void PassOver(std::string entry) const { passedOver.push_back(std::move(entry)); }
+  // An entry that failed or was refused: told to the user, and logged.
+  void PassOver(std::string entry) const;
+  // An entry of an unsealed record that is not carried out.
+  void PassOverUntrusted(std::string_view kind, const std::string& entry) const;
+  // A change made, for the log.
+  void Done(std::string_view what, std::string_view entry) const;
+  // Whether a file or folder entry of an unsealed record lies inside the
+  // installation folder (or is it), reached through no link or junction.
+  bool InsideInstallation(const std::string& path) const;
+  // Each entry of a section that an unsealed record does not carry out.
+  void PassOverSection(RecordList list, std::string_view kind) const;
   // The entries of a list section, the newest first: read where the record
   // holds them, not copied (a record may list many thousand files).
   struct NewestFirstEntries {

@@ -3,6 +3,7 @@
 
 #include "actions/EnvironmentVariable.h"
 #include "platform/Registration.h"
+#include "uninstall/RegistrySafety.h"
 #include "uninstall/Undo.h"
 
 namespace qz {
@@ -11,19 +12,45 @@ namespace {
 
 constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
 
-// Variables that Windows defines itself: an entry that would delete one is
-// refused, whatever the record says.
-constexpr const char* kWindowsVariables[] = {
-    "COMSPEC", "DRIVERDATA", "NUMBER_OF_PROCESSORS", "OS", "PATH", "PATHEXT", "PROCESSOR_ARCHITECTURE",
-    "PROCESSOR_IDENTIFIER", "PROCESSOR_LEVEL", "PROCESSOR_REVISION", "PSMODULEPATH", "SYSTEMROOT", "TEMP", "TMP",
-    "USERNAME", "WINDIR",
-};
+// The extensions that Windows itself lists in PATHEXT.
+constexpr const char* kWindowsExtensions[] = {".COM", ".EXE", ".BAT", ".CMD", ".VBS", ".VBE",
+                                              ".JS",  ".JSE", ".WSF", ".WSH", ".MSC", ".CPL"};
 
-bool IsWindowsVariable(ISystem& system, const std::string& name) {
+// The items of a ";" list.
+std::vector<std::string> Items(const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = list.find(';', start);
+    items.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return items;
+    start = end + 1;
+  }
+}
+
+// Whether an entry may change one of Windows' own variables. It may not
+// delete one ("D") nor put back a whole earlier value ("W"): that cannot be
+// told from planting one. It may take out ("U") what an installation
+// appended to the lists that installations add to: folders of its own from
+// Path and PSModulePath (no folder of Windows, no protected folder, nothing
+// that names another variable), extensions of its own from PATHEXT.
+bool MayChangeWindowsVariable(const UndoContext& undo, char kind, const std::string& name, const std::string& part) {
+  ISystem& system = undo.services.system;
   const std::string upper = system.UpperCase(name);
-  for (const char* variable : kWindowsVariables)
-    if (upper == variable) return true;
-  return false;
+  if (kind != 'U' || part.empty()) return false;
+  for (const std::string& item : Items(part)) {
+    if (upper == "PATH" || upper == "PSMODULEPATH") {
+      if (!IsPlainFullPath(item) || undo.folders.RefusesFolder(item)) return false;
+    } else if (upper == "PATHEXT") {
+      const std::string extension = system.UpperCase(item);
+      if (extension.size() < 2 || extension[0] != '.') return false;
+      for (const char* own : kWindowsExtensions)
+        if (extension == own) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The value without the part that was appended or prepended to it ("U"):
@@ -71,10 +98,12 @@ void UndoEnvironment(const UndoContext& undo) {
     const std::size_t separator = entry.find("*?");
     const std::string name = entry.substr(1, separator == std::string::npos ? std::string::npos : separator - 1);
     const std::string text = separator == std::string::npos ? std::string() : entry.substr(separator + 2);
-    if (entry[0] == 'D' && IsWindowsVariable(undo.services.system, name)) {
+    if (IsWindowsVariable(undo.services.system, name) && !MayChangeWindowsVariable(undo, entry[0], name, text)) {
       undo.PassOver(entry + " (refused)");
     } else if (name.empty() || !UndoVariable(undo, entry[0], name, text)) {
       undo.PassOver("HKEY_LOCAL_MACHINE\\" + std::string(kEnvironmentKey) + "\\" + name);
+    } else {
+      undo.Done("Undid environment entry", std::string(1, entry[0]) + " " + name);
     }
   }
   if (!entries.empty()) undo.services.registration.BroadcastSettingChange("Environment");

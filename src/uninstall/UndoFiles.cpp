@@ -19,6 +19,8 @@ void UndoFiles(const UndoContext& undo) {
   for (const std::string& path : undo.NewestFirst(RecordList::Files)) {
     if (!IsPlainFullPath(path)) {
       undo.PassOver(path + " (refused)");
+    } else if (!undo.trust.sealed && !undo.InsideInstallation(path)) {
+      undo.PassOverUntrusted("file", path);
     } else if (CanonicalPath(s.files, s.system, path) == record) {
       recordListed = true;  // read by this run: it goes last
     } else if (undo.removal.RemoveFile(path) == FileRemoval::Outcome::Failed) {
@@ -38,7 +40,9 @@ void UndoFolders(const UndoContext& undo) {
   for (std::size_t depth = deepest + 1; depth-- > 0;) {
     for (const std::string& folder : folders) {
       if (Depth(folder) != depth) continue;
-      if (undo.folders.RefusesFolder(folder))
+      if (!undo.trust.sealed && !undo.InsideInstallation(folder))
+        undo.PassOverUntrusted("folder", folder);
+      else if (undo.folders.RefusesFolder(folder))
         undo.PassOver(folder + " (refused)");
       else if (undo.removal.RemoveFolder(folder) == FileRemoval::Outcome::Failed)
         undo.PassOver(folder);
@@ -51,8 +55,9 @@ void RemoveAddedLater(const UndoContext& undo) {
   const std::string& folder = undo.record.installDir;
   // Only the folder that holds the record, and never a protected one: a
   // record planted elsewhere cannot point it at another folder.
-  if (undo.folders.RefusesFolder(folder) || CanonicalPath(s.files, s.system, folder) !=
-                                                CanonicalPath(s.files, s.system, ExtractFileDir(undo.record.path))) {
+  if (undo.folders.RefusesFolder(folder) ||
+      CanonicalPath(s.files, s.system, folder) != CanonicalPath(s.files, s.system, ExtractFileDir(undo.record.path)) ||
+      (!undo.trust.sealed && !undo.InsideInstallation(folder))) {
     undo.PassOver(folder + " (refused)");
     return;
   }

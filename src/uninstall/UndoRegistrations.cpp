@@ -37,8 +37,11 @@ void DeleteFontValues(const UndoContext& undo, const std::string& path) {
   const RegistryRoot machine = RegistryRoot::LocalMachine;
   for (const std::string& name : registry.ValueNames(machine, kFontsKey).value_or(std::vector<std::string>{})) {
     if (!NamesFile(undo, registry.ReadString(machine, kFontsKey, name), path)) continue;
-    if (!registry.DeleteValue(machine, kFontsKey, name))
-      undo.PassOver("HKEY_LOCAL_MACHINE\\" + std::string(kFontsKey) + "\\" + name);
+    const std::string shown = "HKEY_LOCAL_MACHINE\\" + std::string(kFontsKey) + "\\" + name;
+    if (registry.DeleteValue(machine, kFontsKey, name))
+      undo.Done("Deleted registry value", shown);
+    else
+      undo.PassOver(shown);
   }
 }
 
@@ -49,11 +52,13 @@ void UndoServers(const UndoContext& undo) {
   IFileSystem& files = undo.services.files;
   for (const std::string& path : PlainPaths(undo, RecordList::ActiveX)) {
     const ServerCall call = registration.UnregisterServer(path);
+    if (call == ServerCall::Succeeded) undo.Done("Unregistered library", path);
     if (call == ServerCall::Succeeded || (call == ServerCall::NotLoaded && !files.FileExists(path))) continue;
     undo.PassOver(path);
   }
   for (const std::string& path : PlainPaths(undo, RecordList::TypeLibrary)) {
     const TypeLibraryRemoval removal = registration.UnregisterTypeLibrary(path);
+    if (removal == TypeLibraryRemoval::Removed) undo.Done("Unregistered type library", path);
     if (removal == TypeLibraryRemoval::Removed || (removal == TypeLibraryRemoval::NotLoaded && !files.FileExists(path)))
       continue;
     undo.PassOver(path);
@@ -65,7 +70,10 @@ void UndoFonts(const UndoContext& undo) {
   bool removed = false;
   for (const std::string& path : PlainPaths(undo, RecordList::Fonts)) {
     // A font added by an earlier session is no longer in the table.
-    removed = registration.RemoveFont(path) || removed;
+    if (registration.RemoveFont(path)) {
+      undo.Done("Removed font", path);
+      removed = true;
+    }
     DeleteFontValues(undo, path);
   }
   if (removed) registration.BroadcastFontChange();
@@ -74,13 +82,18 @@ void UndoFonts(const UndoContext& undo) {
 void UndoDesktop(const UndoContext& undo) {
   IRegistry& registry = undo.services.registry;
   for (const std::string& path : PlainPaths(undo, RecordList::ScreenSaver)) {
-    if (NamesFile(undo, registry.ReadString(kUser, kDesktopKey, "SCRNSAVE.EXE"), path) &&
-        !registry.DeleteValue(kUser, kDesktopKey, "SCRNSAVE.EXE"))
+    if (!NamesFile(undo, registry.ReadString(kUser, kDesktopKey, "SCRNSAVE.EXE"), path)) continue;
+    if (registry.DeleteValue(kUser, kDesktopKey, "SCRNSAVE.EXE"))
+      undo.Done("Removed screen saver", path);
+    else
       undo.PassOver(path);
   }
   for (const std::string& path : PlainPaths(undo, RecordList::Wallpaper)) {
     if (!NamesFile(undo, registry.ReadString(kUser, kDesktopKey, "Wallpaper"), path)) continue;
-    if (!undo.services.registration.SetWallpaper("")) undo.PassOver(path);
+    if (undo.services.registration.SetWallpaper(""))
+      undo.Done("Removed wallpaper", path);
+    else
+      undo.PassOver(path);
   }
 }
 

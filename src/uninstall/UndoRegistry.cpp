@@ -38,8 +38,12 @@ void UndoIniValues(const UndoContext& undo) {
     const std::vector<std::string> f = RecordFields(entry);
     if (f.size() != 3 || !IsPlainFullPath(f[0])) {
       undo.PassOver(entry + " (refused)");
-    } else if (s.files.FileExists(f[0]) && !s.profile.DeleteKey(f[0], f[1], f[2])) {
-      undo.PassOver(f[0] + " [" + f[1] + "] " + f[2]);
+    } else if (s.files.FileExists(f[0])) {
+      const std::string shown = f[0] + " [" + f[1] + "] " + f[2];
+      if (s.profile.DeleteKey(f[0], f[1], f[2]))
+        undo.Done("Deleted INI value", shown);
+      else
+        undo.PassOver(shown);
     }
   }
 }
@@ -53,8 +57,16 @@ void UndoRegistryValues(const UndoContext& undo) {
       undo.PassOver(entry + " (refused)");
       continue;
     }
+    const std::string shown = key.Shown() + "\\" + f[2];
+    if (RefusesRegistryValue(undo.services.system, key.root, key.path, f[2])) {
+      undo.PassOver(shown + " (refused)");
+      continue;
+    }
     if (!registry.ReadValue(key.root, key.path, f[2], RegistryView::Own)) continue;  // gone already
-    if (!registry.DeleteValue(key.root, key.path, f[2])) undo.PassOver(key.Shown() + "\\" + f[2]);
+    if (registry.DeleteValue(key.root, key.path, f[2]))
+      undo.Done("Deleted registry value", shown);
+    else
+      undo.PassOver(shown);
   }
 }
 
@@ -74,7 +86,11 @@ void UndoRegistryKeys(const UndoContext& undo) {
       if (key.Depth() != depth) continue;
       if (RefusesRegistryKey(undo.services.system, key.root, key.path))
         undo.PassOver(key.Shown() + " (refused)");
-      else if (registry.KeyExists(key.root, key.path) && !registry.DeleteKey(key.root, key.path))
+      else if (!registry.KeyExists(key.root, key.path))
+        continue;
+      else if (registry.DeleteKey(key.root, key.path))
+        undo.Done("Deleted registry key", key.Shown());
+      else
         undo.PassOver(key.Shown());
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Dialogs.h"
+#include "platform/Digest.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MessagePump.h"
@@ -30,6 +31,7 @@ struct UninstallServices {
   ISecurity& security;
   IRegistration& registration;
   ILog& log;
+  IDigest& digest;
 };
 
 }  // namespace qz

@@ -16,6 +16,7 @@
 #include "doubles/RunHarness.h"
 #include "doubles/TestPlatform.h"
 #include "install/InstallRun.h"
+#include "install/RecordSeal.h"
 #include "package/PathText.h"
 
 namespace {
@@ -107,7 +108,8 @@ class Harness : public test::RunHarness {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // setup.ini \0 earlier Uninstall.ini (empty: none) \0 flags: "r" makes
-  // the earlier record read-only
+  // the earlier record read-only, "u" leaves it without the seal that setup
+  // gives the records it writes
   const std::vector<std::string> parts = fuzz::Parts(fuzz::Bytes(data, size), 3);
   Harness h(parts[0], parts[1]);
   const bool earlier = !parts[1].empty();
@@ -115,7 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.p.files.AddFolder(kInstallDir);
     h.p.files.AddFile(kEarlierRecord, parts[1],
                       parts[2].find('r') != std::string::npos ? file_attr::kReadOnly : file_attr::kArchive);
+    if (parts[2].find('u') == std::string::npos)
+      WriteRecordSeal(h.p.files, h.p.system, h.p.digest, h.p.registry, kEarlierRecord, parts[1]);
   }
+  const bool sealed = CheckRecordSeal(h.p.files, h.p.system, h.p.digest, h.p.registry, kEarlierRecord, parts[1]) ==
+                      SealState::Matches;
   std::map<std::string, std::set<std::string>> before;
   for (const char* section : fuzz::kRecordLists)
     before[section] = fuzz::ListValues(h.p.profile, kEarlierRecord, section);
@@ -129,14 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   QZ_FUZZ_CHECK(h.p.files.OpenHandles() == 0);
-  // Whatever became of the run, the earlier record's entries are still listed.
+  // Whatever became of the run, a sealed earlier record's entries are still
+  // listed (an unsealed one's are not carried into the sealed record).
   for (const char* section : fuzz::kRecordLists)
-    QZ_FUZZ_CHECK(fuzz::Keeps(before[section], fuzz::ListValues(h.p.profile, kEarlierRecord, section)));
+    QZ_FUZZ_CHECK(!sealed || fuzz::Keeps(before[section], fuzz::ListValues(h.p.profile, kEarlierRecord, section)));
   // A run without a reported error left its record where the uninstaller looks.
   if (completed && h.state.UninstallEnabled && !h.state.InstallErrors) {
     const std::string record = JoinPath({kWork, "uninstall.ini"});
     QZ_FUZZ_CHECK(h.p.files.FileExists(kEarlierRecord) && h.p.files.FileExists(record));
     QZ_FUZZ_CHECK(h.p.files.Data(kEarlierRecord) == h.p.files.Data(record));
+    QZ_FUZZ_CHECK(CheckRecordSeal(h.p.files, h.p.system, h.p.digest, h.p.registry, kEarlierRecord,
+                                  h.p.files.Data(kEarlierRecord)) == SealState::Matches);
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "doubles/RunHarness.h"
 #include "install/FileStep.h"
+#include "install/RecordSeal.h"
 
 namespace qz {
 namespace {
@@ -447,12 +448,15 @@ TEST(InstallRun, AnExtractionFailureIsRetriedIgnoredOrAborted) {
   }
 }
 
+// The earlier record is sealed, as setup seals what it writes (one
+// without its seal starts afresh: InstallSealTest).
 TEST(InstallRun, ASecondRunMergesIntoTheEarlierRecord) {
   RunHarness h;
-  h.p.files.AddFile(kDir + "\\Uninstall.ini",
-                    "[General]\r\nMainExecutable=C:\\old\\app.exe\r\nAppVersion=0.9\r\n"
-                    "[Files]\r\n0=" + kDir + "\\Uninstall.ini\r\n1=C:\\elsewhere\\x.txt\r\n"
-                    "[Folders]\r\n0=" + kDir + "\r\n[Fonts]\r\n0=C:\\f.ttf\r\n");
+  const std::string earlier = "[General]\r\nMainExecutable=C:\\old\\app.exe\r\nAppVersion=0.9\r\n"
+                              "[Files]\r\n0=" + kDir + "\\Uninstall.ini\r\n1=C:\\elsewhere\\x.txt\r\n"
+                              "[Folders]\r\n0=" + kDir + "\r\n[Fonts]\r\n0=C:\\f.ttf\r\n";
+  h.p.files.AddFile(kDir + "\\Uninstall.ini", earlier);
+  ASSERT_TRUE(WriteRecordSeal(h.p.files, h.p.system, h.p.digest, h.p.registry, kDir + "\\Uninstall.ini", earlier));
   h.Package({{"<InstallDir>\\readme.txt", "one"}, {"<InstallDir>\\new\\b.txt", "two"}}, "Uninstall=1\r\n");
   const std::int32_t firstPayload = h.state.PayloadCursor;
   ASSERT_TRUE(h.Run());

@@ -70,7 +70,7 @@ class PrerequisitesTest : public ::testing::Test {
   Dialogs dialogs;
   Platform services{p.files,    p.process,  dialogs,     p.pump,        p.cabinets,
                     p.shell,    p.windows,  p.profile,   p.registry,    p.system,
-                    p.processes, p.security, p.internet, p.versions, p.links, p.registration, p.log};
+                    p.processes, p.security, p.internet, p.versions, p.links, p.registration, p.log, p.digest};
   MacroState state;
   TextMacros macros{services, state};
   std::optional<SetupConfig> config;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "doubles/TestPlatform.h"
+#include "install/RecordSeal.h"
 #include "platform/System.h"
 #include "uninstall/UninstallServices.h"
 #include "uninstall/Uninstallation.h"
@@ -68,8 +69,17 @@ class UninstallTest : public ::testing::Test {
     p.process.programPath = "C:\\Users\\Ann\\AppData\\Local\\Temp\\QZUninstall.exe";
   }
 
-  // Writes the record beside the original program.
-  void Record(const std::string& text) { p.files.AddFile(kDemoRecord, text); }
+  // Writes the record beside the original program and seals it, as the
+  // setup program does.
+  void Record(const std::string& text) {
+    UnsealedRecord(text);
+    Seal(kDemoRecord);
+  }
+  // The same without the seal: a record from before the seal, or planted.
+  void UnsealedRecord(const std::string& text) { p.files.AddFile(kDemoRecord, text); }
+  void Seal(const std::string& record) {
+    ASSERT_TRUE(WriteRecordSeal(p.files, p.system, p.digest, p.registry, record, p.files.Data(record)));
+  }
 
   // The copy's work, as the original starts it.
   int Uninstall(bool silent = true) { return qz::Uninstall(services, kDemoProgram, kOriginalId, silent); }
@@ -93,7 +103,7 @@ class UninstallTest : public ::testing::Test {
 
   TestPlatform p;
   UninstallServices services{p.files,    p.process, p.dialogs,   p.pump,     p.shell,       p.profile,
-                             p.registry, p.system,  p.processes, p.security, p.registration, p.log};
+                             p.registry, p.system,  p.processes, p.security, p.registration, p.log, p.digest};
 };
 
 }  // namespace qz::test

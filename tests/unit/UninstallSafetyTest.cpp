@@ -146,3 +146,69 @@ TEST_F(RegistrySafetyTest, RootsKeysUnderThemAndWindowsOwnKeysAreRefused) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+TEST_F(RegistrySafetyTest, WindowsOwnValuesAreRefusedAnInstallationsAreNot) {
+  using R = RegistryRoot;
+  const char* environment = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+  struct Case {
+    RegistryRoot root;
+    const char* key;
+    const char* value;
+    bool refused;
+  } cases[] = {
+      {R::LocalMachine, environment, "Path", true},
+      {R::LocalMachine, environment, "ComSpec", true},
+      {R::LocalMachine, environment, "PATHEXT", true},
+      {R::LocalMachine, environment, "windir", true},
+      {R::LocalMachine, "SYSTEM\\ControlSet001\\Control\\Session Manager\\Environment", "TEMP", true},
+      {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon", "Shell", true},
+      {R::LocalMachine, "SOFTWARE\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon", "Userinit", true},
+      {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", true},
+      {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows", "AppInit_DLLs", true},
+      {R::LocalMachine, "SYSTEM\\CurrentControlSet\\Control\\Session Manager", "BootExecute", true},
+      {R::LocalMachine, "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\KnownDLLs", "kernel32", true},
+      {R::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", "Personal", true},
+      {R::Users, "S-1-5-21-1\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Desktop", true},
+      {R::CurrentUser, "Environment", "TEMP", true},
+      {R::ClassesRoot, ".txt", "", true},
+      {R::ClassesRoot, "txtfile\\shell\\open\\command", "", true},
+      {R::LocalMachine, "SOFTWARE\\Classes\\.exe", "", true},
+      {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "", true},
+      // What installations add, to Windows' keys too.
+      {R::LocalMachine, environment, "DEMO_HOME", false},
+      {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Demo", false},
+      {R::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Demo", false},
+      {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon", "DemoNotify", false},
+      {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", "Demo (TrueType)", false},
+      {R::CurrentUser, "Environment", "DEMO_USER", false},
+      {R::CurrentUser, "Environment", "Path", false},
+      {R::ClassesRoot, ".demo", "", false},
+      {R::ClassesRoot, ".txt", "Demo_backup", false},
+      {R::LocalMachine, "SOFTWARE\\Demo Company\\Demo", "", false},
+      {R::LocalMachine, "SOFTWARE\\Demo Company\\Demo", "Path", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RefusesRegistryValue(p.system, c.root, c.key, c.value), c.refused)
+        << static_cast<int>(c.root) << " " << c.key << " [" << c.value << "]";
+}
+
+TEST_F(RegistrySafetyTest, MoreOfWindowsOwnKeysAndTheSealsAreRefused) {
+  using R = RegistryRoot;
+  for (const auto& [root, key] : std::initializer_list<std::pair<RegistryRoot, const char*>>{
+           {R::LocalMachine, "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\KnownDLLs"},
+           {R::LocalMachine, "SYSTEM\\CurrentControlSet\\Control\\SafeBoot\\Minimal"},
+           {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options"},
+           {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList"},
+           {R::LocalMachine, "SOFTWARE\\Microsoft\\Windows Defender"},
+           {R::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"},
+           {R::LocalMachine, "SOFTWARE\\qzsetup\\Records"},
+           {R::LocalMachine, "SOFTWARE\\Wow6432Node\\qzsetup"},
+       })
+    EXPECT_TRUE(RefusesRegistryKey(p.system, root, key)) << key;
+}
+
+}  // namespace
+}  // namespace qz

@@ -192,6 +192,59 @@ TEST_F(UninstallUndoTest, WindowsOwnVariablesAreNeverDeleted) {
   EXPECT_EQ(Environment("ComSpec"), "C:\\WINDOWS\\system32\\cmd.exe");
 }
 
+// Of Windows' own variables a record may only take out what an
+// installation appended: its folders from Path, its extensions from
+// PATHEXT. Each row: the variable's value before, the entry, the value after.
+TEST_F(UninstallUndoTest, WindowsOwnVariablesLoseOnlyWhatAnInstallationAppended) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string entry;
+    std::string after;  // equal to before: refused, exit code 3
+  } cases[] = {
+      {"Path", "C:\\WINDOWS\\system32;C:\\WINDOWS;" + kDir + "\\bin", "UPath*?" + kDir + "\\bin",
+       "C:\\WINDOWS\\system32;C:\\WINDOWS"},
+      {"PATH", kDir + "\\bin;C:\\WINDOWS", "UPATH*?" + kDir + "\\bin", "C:\\WINDOWS"},
+      {"PATHEXT", ".COM;.EXE;.DEMO", "UPATHEXT*?.DEMO", ".COM;.EXE"},
+      {"Path", "C:\\WINDOWS\\system32;C:\\WINDOWS", "UPath*?C:\\WINDOWS\\system32", "C:\\WINDOWS\\system32;C:\\WINDOWS"},
+      {"Path", "C:\\WINDOWS\\system32;C:\\WINDOWS", "UPath*?C:\\WINDOWS", "C:\\WINDOWS\\system32;C:\\WINDOWS"},
+      {"Path", "%SystemRoot%\\system32;C:\\A", "UPath*?%SystemRoot%\\system32", "%SystemRoot%\\system32;C:\\A"},
+      {"Path", "C:\\A;" + kDir, "UPath*?" + kDir + ";C:\\WINDOWS", "C:\\A;" + kDir},
+      {"Path", "C:\\WINDOWS", "WPath*?C:\\Users\\Ann\\AppData\\Local\\Temp", "C:\\WINDOWS"},
+      {"PATHEXT", ".COM;.EXE;.BAT", "UPATHEXT*?.EXE", ".COM;.EXE;.BAT"},
+      {"PATHEXT", ".COM;.EXE", "WPATHEXT*?.EVIL", ".COM;.EXE"},
+      {"ComSpec", "C:\\WINDOWS\\system32\\cmd.exe", "WComSpec*?C:\\Users\\Ann\\evil.exe",
+       "C:\\WINDOWS\\system32\\cmd.exe"},
+      {"windir", "C:\\WINDOWS;x", "Uwindir*?x", "C:\\WINDOWS;x"},
+  };
+  for (const Case& c : cases) {
+    p.registry.Set(kMachine, kEnvironmentKey, c.name, c.before);
+    p.files.AddFile(test::kDemoProgram, "MZ");
+    Record(test::RecordHead() + test::ListSection("Environment", {c.entry}));
+    const bool refused = c.after == c.before;
+    EXPECT_EQ(Uninstall(), refused ? exit_code::kCompletedWithErrors : exit_code::kCompleted) << c.entry;
+    EXPECT_EQ(Environment(c.name), c.after) << c.entry;
+  }
+}
+
+TEST_F(UninstallUndoTest, WindowsOwnRegistryValuesAreNeverDeleted) {
+  const char* winlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+  p.registry.Set(kMachine, kEnvironmentKey, "ComSpec", "C:\\WINDOWS\\system32\\cmd.exe");
+  p.registry.Set(kMachine, winlogon, "Shell", "explorer.exe");
+  p.registry.Set(kMachine, winlogon, "DemoNotify", "1");
+  p.registry.Set(RegistryRoot::ClassesRoot, ".txt", "", "txtfile");
+  Record(test::RecordHead() +
+         test::ListSection("RegistryValues", {"HKEY_LOCAL_MACHINE*?" + std::string(kEnvironmentKey) + "*?ComSpec",
+                                              "HKEY_LOCAL_MACHINE*?" + std::string(winlogon) + "*?Shell",
+                                              "HKEY_LOCAL_MACHINE*?" + std::string(winlogon) + "*?DemoNotify",
+                                              "HKEY_CLASSES_ROOT*?.txt*?"}));
+  EXPECT_EQ(Uninstall(), exit_code::kCompletedWithErrors);
+  EXPECT_EQ(Environment("ComSpec"), "C:\\WINDOWS\\system32\\cmd.exe");
+  EXPECT_TRUE(p.registry.Get(kMachine, winlogon, "Shell").has_value());
+  EXPECT_TRUE(p.registry.Get(RegistryRoot::ClassesRoot, ".txt", "").has_value());
+  EXPECT_FALSE(p.registry.Get(kMachine, winlogon, "DemoNotify").has_value()) << "the installation's own value goes";
+}
+
 TEST_F(UninstallUndoTest, AListLongerThanTheFirstKeyBufferIsReadWhole) {
   // 5,000 files: their keys take about 24,000 bytes to list.
   std::vector<std::string> files;

@@ -98,7 +98,8 @@ class ActionsOnWindowsTest : public SandboxTest {
   qz::Platform platform_{win32_.files,     win32_.process,  dialogs_,          pump_,
                          win32_.cabinets,  win32_.shell,    win32_.windows,    win32_.profile,
                          win32_.registry,  win32_.system,   win32_.processes,  win32_.security,
-                         win32_.internet,  win32_.versions, win32_.links,      win32_.registration, win32_.log};
+                         win32_.internet,  win32_.versions, win32_.links,      win32_.registration, win32_.log,
+                         win32_.digest};
   MacroState macroState_;
   qz::TextMacros macros_{platform_, macroState_};
   // Made in SetUp, once the sandbox exists.

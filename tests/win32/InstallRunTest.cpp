@@ -84,7 +84,7 @@ class InstallRunWin32 : public qzt::SandboxTest, public qz::IMacroState {
   qz::Platform services_{real_.files,   process_,       real_.dialogs, real_.pump,     real_.cabinets,
                          real_.shell,   real_.windows,  real_.profile, real_.registry, real_.system,
                          real_.processes, real_.security, real_.internet, real_.versions, real_.links,
-                         real_.registration, real_.log};
+                         real_.registration, real_.log, real_.digest};
   std::string work_, installDir_;
   qz::SetupConfig config_{real_.profile, ""};
   qz::IniFile language_{real_.profile, ""};

@@ -3,6 +3,7 @@
 #include "platform/win32/WinApi.h"
 
 #include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Win32Digest.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Log.h"
 #include "platform/win32/Win32Processes.h"
@@ -47,7 +48,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qz::Win32Security security;
   qz::Win32Registration registration;
   qz::Win32Log log;
+  qz::Win32Digest digest;
   qz::UninstallServices services{files,    process, dialogs,   pump,     shell,       profile,
-                                 registry, system,  processes, security, registration, log};
+                                 registry, system,  processes, security, registration, log, digest};
   return qz::RunUninstaller(services);
 }

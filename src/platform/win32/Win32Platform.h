@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 #include "platform/win32/Win32CabinetLibrary.h"
+#include "platform/win32/Win32Digest.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Internet.h"
 #include "platform/win32/Win32Log.h"
@@ -36,13 +37,14 @@ struct Win32Platform {
   Win32ShellLinks links;
   Win32Registration registration;
   Win32Log log;
+  Win32Digest digest;
 
   Win32Platform() { pump.Attach(windows); }
 
   Platform Services() {
     return Platform{files,   process, dialogs, pump,      cabinets, shell,     windows,
                     profile, registry, system, processes, security, internet, versions,
-                    links,   registration, log};
+                    links,   registration, log, digest};
   }
 };
 

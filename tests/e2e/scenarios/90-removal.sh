@@ -7,9 +7,12 @@
 #   removal-interactive-*  its questions answered through the driver
 # after which the prefix's files (Start menu and desktop among them) and
 # its whole registry are as they were before the installation, apart from
-# what removal_compare names. removal-upgrade: a newer setup with
-# PromptUninstall=1 removes the older version through its uninstaller and
-# installs itself.
+# what removal_compare names (the record's seal under HKLM\Software\qzsetup
+# goes with it). removal-upgrade: a newer setup with PromptUninstall=1
+# removes the older version through its uninstaller and installs itself.
+# removal-untrusted-*: a record changed after the installation is obeyed
+# only inside its folder; removal-resealed: the route for a record without
+# a seal that an administrator has checked.
 
 REMOVAL_NAME='E2E Removal'
 REMOVAL_KEY="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$REMOVAL_NAME"
@@ -243,3 +246,71 @@ removal_upgrade() {
 }
 
 e2e_scenario removal-upgrade removal_upgrade
+
+# removal_seal_name: the value that holds the seal of the installed record
+# (its path upper-cased) in HKLM\Software\qzsetup\Records, in the 32-bit
+# view where both programs keep it.
+REMOVAL_SEALS='HKLM\Software\qzsetup\Records'
+removal_seal_name() { printf '%s\\UNINSTALL.INI' "${REMOVAL_DIR^^}"; }
+
+# removal_changed_record: the installed record with a command that would
+# leave C:\pkg\planted.txt and a file outside the installation folder,
+# C:\pkg\outside.txt, which exists.
+removal_changed_record() {
+  printf 'the user\x27s\r\n' >"$E2E_APP/outside.txt"
+  python3 - "$REMOVAL_DIR_HOST/Uninstall.ini" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path, 'rb').read().decode('latin-1')
+command = '90=C:\\pkg\\qzmarker.exe*?"C:\\pkg\\planted.txt" planted*?Hide*?Yes\r\n'
+for section, line in (('[ExecBeforeUninstall]\r\n', command), ('[Files]\r\n', '90=C:\\pkg\\outside.txt\r\n')):
+    assert section in text, section
+    text = text.replace(section, section + line, 1)
+open(path, 'wb').write(text.encode('latin-1'))
+PY
+}
+
+removal_untrusted() {
+  removal_install "$1"
+  [ -n "$(reg_data 32 "$REMOVAL_SEALS" "$(removal_seal_name)")" ] || fail "setup wrote no seal of the record"
+  removal_changed_record
+  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" /s '/log=C:\pkg\removal.log'
+  expect_exit 3
+  wait_until 120 test ! -e "$REMOVAL_DIR_HOST/qzmarker.exe" || fail "the installation's own files are left"
+  wineserver -w
+  [ ! -e "$E2E_APP/planted.txt" ] || fail "the command added to the record ran"
+  [ ! -e "$E2E_APP/before-uninstall.txt" ] || fail "a command of the changed record ran"
+  expect_eq "outside.txt" "$(tr -d '\r' <"$E2E_APP/outside.txt")" "the user's"
+  [ ! -e "$REMOVAL_DIR_HOST/docs/deep/notes.txt" ] || fail "a file inside the installation folder is left"
+  expect_reg 32 'HKLM\Software\qzsetup-e2e-removal\Actions' Number 'REG_DWORD 0x2a'
+  local text
+  text=$(tr -d '\r' <"$E2E_APP/removal.log")
+  grep -qF 'Record seal: does not match (changed after installation)' <<<"$text" ||
+    fail "the log does not say why:"$'\n'"$text"
+  grep -qF 'Passed over (untrusted record): command C:\pkg\qzmarker.exe "C:\pkg\planted.txt" planted' <<<"$text" ||
+    fail "the log does not name the command passed over:"$'\n'"$text"
+  grep -qF 'Passed over (untrusted record): file C:\pkg\outside.txt' <<<"$text" ||
+    fail "the log does not name the file passed over:"$'\n'"$text"
+  grep -qF "Removed file $REMOVAL_DIR\\qzselfreg.dll" <<<"$text" || fail "the log does not name a removed file:"$'\n'"$text"
+  echo "ok: nothing outside the installation folder touched, exit 3, the log says why"
+}
+
+# A record without a seal (as an earlier setup left it) that an
+# administrator checked and sealed by hand, as docs/uninstall.md says: the
+# uninstaller then removes all of it.
+removal_resealed() {
+  removal_install win32
+  wine reg delete "$REMOVAL_SEALS" /va /f /reg:32 >/dev/null 2>&1 || fail "no seal to delete"
+  local digest
+  digest=$(sha256sum "$REMOVAL_DIR_HOST/Uninstall.ini" | cut -d' ' -f1)
+  wine reg add "$REMOVAL_SEALS" /v "$(removal_seal_name)" /d "$digest" /f /reg:32 >/dev/null ||
+    fail "the seal could not be written"
+  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" /s '/log=C:\pkg\removal.log'
+  expect_exit 0
+  removal_gone
+  removal_check
+}
+
+e2e_scenario removal-untrusted-win32 removal_untrusted win32
+e2e_scenario removal-untrusted-win64 removal_untrusted win64
+e2e_scenario removal-resealed removal_resealed

@@ -12,6 +12,8 @@ namespace qz::test {
 namespace {
 using namespace file_error;
 
+constexpr std::uint32_t kReparsePointAttribute = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
+
 // The share flag that lets another handle have this access.
 std::uint32_t ShareNeededFor(std::uint32_t access) {
   return ((access & file_access::kRead) ? file_share::kRead : 0) |
@@ -256,7 +258,7 @@ bool MemoryFileSystem::DeleteFile(const std::string& path) {
 
 std::optional<std::uint32_t> MemoryFileSystem::GetAttributes(const std::string& path) {
   const std::string key = Key(path);
-  if (folders_.count(key)) return file_attr::kDirectory;
+  if (folders_.count(key)) return file_attr::kDirectory | (reparsePoints.count(Key(path)) ? kReparsePointAttribute : 0u);
   if (Node* node = Find(path)) return node->attributes;
   Fail(kFileNotFound);
   return std::nullopt;

@@ -43,6 +43,9 @@ class MemoryFileSystem : public IFileSystem {
   std::set<std::string> failOpen;
   std::set<std::string> failRead;  // reads through a handle of the file
   std::set<std::string> failSeek;  // seeks through a handle of the file
+  // Folders that are links or junctions (their attributes say so), keyed
+  // lower-case; the double follows none of them.
+  std::set<std::string> reparsePoints;
   // The most bytes that one read asked of a file, the number of writes to
   // it and of handles given out for it, keyed lower-case.
   std::map<std::string, std::uint32_t> largestRead;

@@ -34,7 +34,7 @@ inline constexpr const char* kLanguage =
     "[Install]\r\n2=Installing files...\r\n3=Creating shortcuts...\r\n4=Creating registry entries...\r\n"
     "5=Modifying INI files...\r\n6=Creating associations...\r\n10=Finishing setup...\r\n"
     "[Messages]\r\n12=File exists:<#>%s<#>Overwrite?\r\n13=Error creating directory:<#>%s\r\n"
-    "14=Error extracting:<#>%s\r\n15=Error creating registry key:<#>%s\r\n"
+    "14=Error extracting:<#>%s\r\n15=Error creating registry key:<#>%s\r\n18=Error creating registry value:<#>%s\r\n"
     "[Uninstall]\r\n0=<AppName> <AppVersion> Uninstall\r\n1=Remove <AppName>?\r\n2=Removed.%nBye\r\n"
     "[Updater]\r\n0=Product Details\r\n7=Version %s is out<#>Get it?\r\n";
 

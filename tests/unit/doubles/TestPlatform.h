@@ -1,5 +1,6 @@
 #pragma once
 #include "doubles/FakeCabinetLibrary.h"
+#include "doubles/LibraryDigest.h"
 #include "doubles/FakeRegistration.h"
 #include "doubles/FakeSystem.h"
 #include "doubles/FakeRegistrySystem.h"
@@ -32,6 +33,7 @@ struct TestPlatform {
   FakeShellLinks links{files};
   FakeRegistration registration{files};
   MemoryLog log;
+  LibraryDigest digest;
 
   TestPlatform() {
     // A pump handles what the program posted to its window.
@@ -46,7 +48,7 @@ struct TestPlatform {
   Platform Services(IProfile& profileService) {
     return Platform{files,          process,  dialogs, pump,      cabinets, shell,     windows,
                     profileService, registry, system,  processes, security, internet, versions,
-                    links,          registration, log};
+                    links,          registration, log, digest};
   }
 };
 
