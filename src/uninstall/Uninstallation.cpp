@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "sysinfo/SystemInfo.h"
 #include "uninstall/CommandLine.h"
+#include "uninstall/PathSafety.h"
 #include "uninstall/Undo.h"
 #include "uninstall/UninstallDialogs.h"
 
@@ -21,11 +22,12 @@ constexpr std::size_t kEntriesShown = 12;
 class Uninstallation {
  public:
   Uninstallation(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId,
-                 bool silent, const LogRequest& log)
+                 bool silent, const LogRequest& log, std::uint32_t originalHandle)
       : s_(services),
         log_(log),
         original_(originalProgram),
         originalId_(originalId),
+        originalHandle_(originalHandle),
         dialogs_(services.dialogs, silent),
         record_(ReadInstallationRecord(services.files, services.profile,
                                        JoinPath({ExtractFileDir(originalProgram), kRecordName}))),
@@ -83,18 +85,28 @@ class Uninstallation {
   }
 
   // The original program, and the folders that hold nothing else, go when
-  // the original has ended: the helper (this program once more) waits for
-  // that. Without a helper they go at the next start of Windows.
+  // the original has ended: the helper (this program once more, handed the
+  // handle to the original) removes the original and its folder; folders
+  // above that held only it go at the next start of Windows. Without a
+  // helper all of them go then.
   void HandOverLeftovers() {
     if (removal_.Later().empty()) return;
     UninstallCommand helper;
     helper.role = UninstallCommand::Role::Helper;
     helper.original = original_;
     helper.originalId = originalId_;
-    helper.leftovers = removal_.Later();
+    helper.originalHandle = originalHandle_;
     helper.log = log_;
     const std::string self = s_.process.ProgramPath();
-    if (s_.process.Start(UninstallCommandLine(self, helper), ExtractFileDir(self), show_window::kHide)) return;
+    if (s_.process.StartInheriting(UninstallCommandLine(self, helper), s_.process.TempFolder(), show_window::kHide,
+                                   false)) {
+      const std::string program = CanonicalPath(s_.files, s_.system, original_);
+      for (const std::string& path : removal_.Later()) {
+        const std::string canonical = CanonicalPath(s_.files, s_.system, path);
+        if (canonical != program && canonical != ExtractFileDir(program)) s_.files.DeleteAtRestart(path);
+      }
+      return;
+    }
     if (!removal_.LaterAtRestart()) passedOver_.push_back(original_);
   }
 
@@ -128,6 +140,7 @@ class Uninstallation {
   LogRequest log_;
   std::string original_;
   std::uint32_t originalId_;
+  std::uint32_t originalHandle_;
   UninstallDialogs dialogs_;
   InstallationRecord record_;
   FileRemoval removal_;
@@ -137,8 +150,8 @@ class Uninstallation {
 }  // namespace
 
 int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent,
-              const LogRequest& log) {
-  return Uninstallation(services, originalProgram, originalId, silent, log).Run();
+              const LogRequest& log, std::uint32_t originalHandle) {
+  return Uninstallation(services, originalProgram, originalId, silent, log, originalHandle).Run();
 }
 
 }  // namespace qz
