@@ -153,7 +153,7 @@ TEST_F(UninstallHandoverTest, TheOriginalWaitsAWhileForAnotherUninstallationsCop
   EXPECT_EQ(p.pump.slept, 0u);
 }
 
-constexpr std::uint32_t kHandle = 0x2A8;  // the inherited handle to the original
+constexpr std::uint32_t kHandle = test::kOriginalHandle;  // 680
 const std::string kCopyInFolder = kTemp + "\\QZU12345678\\QZUninstall.exe";
 const std::string kEvil = kTemp + "\\evil\\Uninstall.exe";
 const std::string kVictim = "C:\\Users\\Ann\\Documents\\thesis.doc";

@@ -52,10 +52,12 @@ handover_forged_copy() {
 handover_forged_helper() {
   removal_install win32
   printf 'mine\r\n' >"$E2E_APP/victim.txt"
+  # Not silent: a short box says so.
   e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" /helper 'C:\pkg\victim.txt' '/log=C:\pkg\helper1.log'
+  drive 'wait-msgbox 60000' 'expect-caption "Uninstall"' 'click IDOK'
   expect_exit 1
   handover_refused helper1.log 'no handle of the original process was inherited'
-  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" '/original=C:\pkg\victim.txt' /pid=1 /handle=4 /helper \
+  e2e_start_program "$REMOVAL_DIR\\Uninstall.exe" /s '/original=C:\pkg\victim.txt' /pid=1 /handle=4 /helper \
     'C:\pkg\victim.txt' '/log=C:\pkg\helper2.log'
   expect_exit 1
   handover_refused helper2.log 'handle 4 is not a process handle'
