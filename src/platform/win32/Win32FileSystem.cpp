@@ -76,11 +76,10 @@ bool Win32FileSystem::CreatePrivateDirectory(const std::string& path) {
   // the process must still be able to write there.
   if (!ProcessIsElevated()) return CreateDirectoryA(path.c_str(), nullptr);
   // Owned by Administrators, so that the user's own unelevated token has
-  // no owner's right to change the list; inheritance from the temporary
-  // folder off; what is made inside inherits the list.
+  // no owner's right to change the list.
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(
-          "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;AU)", SDDL_REVISION_1, &descriptor, nullptr))
+          kPrivateFolderAccess, SDDL_REVISION_1, &descriptor, nullptr))
     return false;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   const bool created = CreateDirectoryA(path.c_str(), &attributes);
