@@ -71,6 +71,8 @@ bool Win32FileSystem::DirectoryExists(const std::string& path) {
 
 bool Win32FileSystem::CreateDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
 
+const char kPrivateFolderAccess[] = "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;AU)";
+
 bool Win32FileSystem::CreatePrivateDirectory(const std::string& path) {
   // Without administrator rights there is no one lower to keep out, and
   // the process must still be able to write there.

@@ -6,7 +6,7 @@ namespace qz {
 // The access list of a private folder with administrator rights: owned by
 // Administrators, not inherited, Administrators and SYSTEM full control,
 // everyone signed in read and run, all passed on to what is made inside.
-inline constexpr const char* kPrivateFolderAccess = "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;AU)";
+extern const char kPrivateFolderAccess[];
 
 class Win32FileSystem : public IFileSystem {
  public:

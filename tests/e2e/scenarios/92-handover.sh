@@ -6,7 +6,8 @@
 # installation are 90-removal.sh's (removal_install).
 #   handover-forged-copy    /original= names a record in a user folder
 #   handover-forged-helper  /helper with a victim file, and /original= at it
-#   handover-planted-temp   a link at %TEMP%\QZUninstall.exe, a held file there
+#   handover-planted-temp   a link at %TEMP%\QZUninstall.exe
+#   workfolder-all-taken    every QZTMPnnn name taken beforehand, links among them
 
 # handover_intact: the installation is as setup left it.
 handover_intact() {
@@ -84,6 +85,34 @@ handover_planted_temp() {
     fail "the copy did not run from a folder of its own"
 }
 
+# Every name of the work folder taken beforehand by a process of the same
+# user: links to a folder of the user's, folders, files. Setup says so in
+# plain words and ends with 1; nothing is written through a link or into a
+# planted folder, nothing planted is removed.
+workfolder_all_taken() {
+  e2e_place "$(e2e_package basic)"
+  mkdir -p "$E2E_DIR/victim"
+  local n name
+  for n in $(seq 0 999); do
+    name=$(printf 'QZTMP%03d' "$n")
+    case $((n % 3)) in
+      0) ln -s "$E2E_DIR/victim" "$E2E_TEMP/$name" ;;
+      1) mkdir "$E2E_TEMP/$name" ;;
+      2) printf 'planted' >"$E2E_TEMP/$name" ;;
+    esac
+  done
+  e2e_start /s
+  drive 'wait-msgbox 30000' 'expect-caption Error' 'expect-text-has MsgText "Setup cannot create its temporary folder in "' \
+        'expect-owner none'
+  drive 'wait-msgbox 1000' 'click IDOK' 'wait-gone 20000'
+  expect_exit 1
+  expect_eq "written through the links" "$(ls -A "$E2E_DIR/victim")" ""
+  expect_eq "written into the planted folders" "$(find "$E2E_TEMP" -mindepth 2 -path '*/QZTMP*' | head -3)" ""
+  expect_eq "planted names" "$(find "$E2E_TEMP" -maxdepth 1 -name 'QZTMP*' | wc -l)" 1000
+  echo "ok: no work folder, a true message, nothing written through"
+}
+
 e2e_scenario handover-forged-copy handover_forged_copy
 e2e_scenario handover-forged-helper handover_forged_helper
 e2e_scenario handover-planted-temp handover_planted_temp
+e2e_scenario workfolder-all-taken workfolder_all_taken
