@@ -57,7 +57,7 @@ std::optional<std::uint32_t> StartCopy(UninstallServices& s, const std::string& 
                         OpenMode{file_access::kRead, file_share::kRead, file_disposition::kOpenExisting, 0});
   if (!held.IsOpen() || command.originalHandle == 0) return std::nullopt;
   s.log.Write({"Starting the copy ", copy});
-  return s.process.StartInheriting(UninstallCommandLine(copy, command), s.process.TempFolder(), show_window::kNormal,
+  return s.proof.StartInheriting(UninstallCommandLine(copy, command), s.process.TempFolder(), show_window::kNormal,
                                    true);
 }
 
@@ -89,7 +89,7 @@ int RunCopy(UninstallServices& s, bool silent, const LogRequest& log) {
   command.silent = silent;
   command.original = self;
   command.originalId = s.process.ProcessId();
-  command.originalHandle = s.process.InheritableSelfHandle();
+  command.originalHandle = s.proof.InheritableSelfHandle();
   command.log = log;
   const std::optional<std::uint32_t> code = StartCopy(s, copy, command);
   folder.Remove();
@@ -106,7 +106,7 @@ int RunCopy(UninstallServices& s, bool silent, const LogRequest& log) {
 }
 
 void RemoveOriginal(UninstallServices& s, const UninstallCommand& command) {
-  s.process.WaitForProcessHandle(command.originalHandle, kOriginalWaitMs);
+  s.proof.WaitForProcessHandle(command.originalHandle, kOriginalWaitMs);
   const std::string folder = ExtractFileDir(command.original);
   if (!DeleteWithPatience(s, command.original)) {
     RemoveAtRestart(s, command.original);

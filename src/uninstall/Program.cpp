@@ -53,7 +53,8 @@ int RunUninstaller(UninstallServices& services) {
   LoggedDialogs dialogs(services.dialogs, services.log, false);
   UninstallServices s{services.files,    services.process, dialogs,           services.pump,
                       services.shell,    services.profile, services.registry, services.system,
-                      services.processes, services.security, services.registration, services.log};
+                      services.processes, services.security, services.registration, services.log,
+                      services.proof};
   if (command.log.wanted) {
     const std::string path = s.log.Start(command.log, s.process.TempFolder(), "Uninstall");
     if (path.empty()) {

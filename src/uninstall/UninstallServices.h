@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
+#include "platform/ProcessProof.h"
 #include "platform/Processes.h"
 #include "platform/Profile.h"
 #include "platform/Registration.h"
@@ -30,6 +31,7 @@ struct UninstallServices {
   ISecurity& security;
   IRegistration& registration;
   ILog& log;
+  IProcessProof& proof;  // who started this process
 };
 
 }  // namespace qz

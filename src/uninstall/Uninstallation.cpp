@@ -98,7 +98,7 @@ class Uninstallation {
     helper.originalHandle = originalHandle_;
     helper.log = log_;
     const std::string self = s_.process.ProgramPath();
-    if (s_.process.StartInheriting(UninstallCommandLine(self, helper), s_.process.TempFolder(), show_window::kHide,
+    if (s_.proof.StartInheriting(UninstallCommandLine(self, helper), s_.process.TempFolder(), show_window::kHide,
                                    false)) {
       const std::string program = CanonicalPath(s_.files, s_.system, original_);
       for (const std::string& path : removal_.Later()) {

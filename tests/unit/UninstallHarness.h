@@ -97,7 +97,8 @@ class UninstallTest : public ::testing::Test {
 
   TestPlatform p;
   UninstallServices services{p.files,    p.process, p.dialogs,   p.pump,     p.shell,       p.profile,
-                             p.registry, p.system,  p.processes, p.security, p.registration, p.log};
+                             p.registry, p.system,  p.processes, p.security, p.registration, p.log,
+                             p.process};
 };
 
 }  // namespace qz::test

@@ -26,7 +26,7 @@ class ProcessIdentityTest : public qzt::SandboxTest {
 };
 
 TEST_F(ProcessIdentityTest, AChildKnowsItsStarterByTheInheritedHandle) {
-  qz::Win32Process process;
+  qz::Win32ProcessProof process;
   // Wine gives every program an elevated token.
   ASSERT_TRUE(process.Elevated());
   const std::uint32_t handle = process.InheritableSelfHandle();
@@ -49,7 +49,7 @@ TEST_F(ProcessIdentityTest, AProcessWithTheLimitedTokenIsNotElevated) {
   PROCESS_INFORMATION started{};
   ASSERT_TRUE(qzt::StartChild(qzt::IdentifyChildLine("identify 0 \"" + Path("report.txt") + "\""), true, started));
   ASSERT_EQ(WaitForSingleObject(started.hProcess, 60000), WAIT_OBJECT_0);
-  qz::Win32Process process;
+  qz::Win32ProcessProof process;
   const std::optional<qz::ProcessIdentity> child = process.IdentifyProcessHandle(Value(started.hProcess));
   ASSERT_TRUE(child);
   EXPECT_EQ(child->id, started.dwProcessId);
@@ -61,7 +61,7 @@ TEST_F(ProcessIdentityTest, AProcessWithTheLimitedTokenIsNotElevated) {
 }
 
 TEST_F(ProcessIdentityTest, AValueThatNamesNoProcessHandleIsNone) {
-  qz::Win32Process process;
+  qz::Win32ProcessProof process;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE event = CreateEventA(&inherit, TRUE, FALSE, nullptr);
   ASSERT_NE(event, nullptr);
@@ -94,7 +94,7 @@ TEST_F(ProcessIdentityTest, AProcessThatHasEndedIsStillKnownByItsHandle) {
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                              &startup, &started));
   ASSERT_EQ(WaitForSingleObject(started.hProcess, 30000), WAIT_OBJECT_0);
-  qz::Win32Process process;
+  qz::Win32ProcessProof process;
   const std::optional<qz::ProcessIdentity> ended = process.IdentifyProcessHandle(Value(started.hProcess));
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->id, started.dwProcessId);
@@ -106,7 +106,7 @@ TEST_F(ProcessIdentityTest, AProcessThatHasEndedIsStillKnownByItsHandle) {
 }
 
 TEST_F(ProcessIdentityTest, WaitsForAProcessThroughItsHandle) {
-  qz::Win32Process process;
+  qz::Win32ProcessProof process;
   EXPECT_FALSE(process.WaitForProcessHandle(process.InheritableSelfHandle(), 50)) << "this process runs";
   EXPECT_FALSE(process.WaitForProcessHandle(0, 50));
 }

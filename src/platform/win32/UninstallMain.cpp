@@ -47,7 +47,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qz::Win32Security security;
   qz::Win32Registration registration;
   qz::Win32Log log;
+  qz::Win32ProcessProof proof;
   qz::UninstallServices services{files,    process, dialogs,   pump,     shell,       profile,
-                                 registry, system,  processes, security, registration, log};
+                                 registry, system,  processes, security, registration, log,
+                                 proof};
   return qz::RunUninstaller(services);
 }

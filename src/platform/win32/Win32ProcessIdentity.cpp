@@ -43,7 +43,7 @@ std::string ImagePath(HANDLE process, DWORD id) {
 
 }  // namespace
 
-std::uint32_t Win32Process::InheritableSelfHandle() {
+std::uint32_t Win32ProcessProof::InheritableSelfHandle() {
   HANDLE self = nullptr;
   // Enough to tell who it is and to wait for its end; nothing more.
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
@@ -52,7 +52,7 @@ std::uint32_t Win32Process::InheritableSelfHandle() {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(self));
 }
 
-std::optional<ProcessIdentity> Win32Process::IdentifyProcessHandle(std::uint32_t value) {
+std::optional<ProcessIdentity> Win32ProcessProof::IdentifyProcessHandle(std::uint32_t value) {
   const HANDLE process = AsHandle(value);
   const auto getId = Kernel32<GetProcessIdFn>("GetProcessId");
   if (!process || !getId) return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<ProcessIdentity> Win32Process::IdentifyProcessHandle(std::uint32_t
   return identity;
 }
 
-std::uint32_t Win32Process::ParentProcessId() {
+std::uint32_t Win32ProcessProof::ParentProcessId() {
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return 0;
   const DWORD self = GetCurrentProcessId();
@@ -87,9 +87,9 @@ std::uint32_t Win32Process::ParentProcessId() {
   return parent;
 }
 
-bool Win32Process::Elevated() { return ProcessIsElevated(); }
+bool Win32ProcessProof::Elevated() { return ProcessIsElevated(); }
 
-bool Win32Process::WaitForProcessHandle(std::uint32_t value, unsigned timeoutMs) {
+bool Win32ProcessProof::WaitForProcessHandle(std::uint32_t value, unsigned timeoutMs) {
   const HANDLE process = AsHandle(value);
   return process && WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
 }

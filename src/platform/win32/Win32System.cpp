@@ -102,7 +102,7 @@ bool Win32Process::Start(const std::string& commandLine, const std::string& work
   return true;
 }
 
-std::optional<std::uint32_t> Win32Process::StartInheriting(const std::string& commandLine,
+std::optional<std::uint32_t> Win32ProcessProof::StartInheriting(const std::string& commandLine,
                                                            const std::string& workingFolder, int show, bool wait) {
   PROCESS_INFORMATION process = {};
   if (!StartProcess(commandLine, workingFolder, show, process, true)) return std::nullopt;

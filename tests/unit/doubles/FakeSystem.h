@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
+#include "platform/ProcessProof.h"
 #include "platform/Shell.h"
 
 namespace qz::test {
@@ -20,7 +21,8 @@ struct ProcessTerminated {
   int exitCode;
 };
 
-class FakeProcess : public IProcess {
+// The running process and its proof of who started it.
+class FakeProcess : public IProcess, public IProcessProof {
  public:
   std::string ProgramPath() override { return programPath; }
   std::vector<std::string> Arguments() override { return arguments; }

@@ -48,7 +48,7 @@ std::string AccessList(const std::string& path) {
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
   const std::string mode = argv[1];
-  qz::Win32Process process;
+  qz::Win32ProcessProof process;
   if (mode == "identify") {
     const auto handle = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     const std::optional<qz::ProcessIdentity> identity = process.IdentifyProcessHandle(handle);
