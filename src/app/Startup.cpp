@@ -7,6 +7,7 @@
 #include "app/Languages.h"
 #include "app/Wizard.h"
 #include "install/PathHelpers.h"
+#include "install/WorkFolder.h"
 #include "package/CabReader.h"
 #include "package/NumberText.h"
 #include "package/PackageFormat.h"
@@ -107,7 +108,17 @@ void RunStartup(Wizard& w) {
   w.command = ReadSetupCommand(p.process.Arguments(), p.process.CommandLine());
   w.state.FirstActivation = true;
   w.workFolder.emplace(p.files, p.process.TempFolder(), p.process.ClockSeed());
-  w.platform.log.Write({"Work folder: ", w.workFolder->Path()});
+  // Made before anything is unpacked, so that nobody else can have put or
+  // changed a file in it. No language text is unpacked yet: the message
+  // is English.
+  if (!w.workFolder->Create()) {
+    p.log.Write({"Work folder: none could be created in ", p.process.TempFolder(), " (",
+                 DecimalText(WorkFolder::kMaxTries), " names tried)"});
+    p.dialogs.MessageBox(nullptr, "Setup cannot create its temporary folder in " + p.process.TempFolder() + ".",
+                         "Error", mb::kOk | mb::kIconError);
+    w.EndProcess(exit_code::kEndedBeforeInstall);
+  }
+  p.log.Write({"Work folder: ", w.workFolder->Path()});
   UnpackPackage(w);
 
   w.config.emplace(p.profile, w.WorkPath(package_format::kSetupIni));

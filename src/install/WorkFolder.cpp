@@ -5,8 +5,8 @@
 
 namespace qz {
 
-WorkFolder::WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t seed)
-    : files_(files), tempFolder_(std::move(tempFolder)), random_(seed) {
+WorkFolder::WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t seed, const char* prefix, int digits)
+    : files_(files), tempFolder_(std::move(tempFolder)), random_(seed), prefix_(prefix), digits_(digits) {
   // As <TempDir> shows it: one trailing "\" goes, so that a temporary
   // folder at a drive root gives "C:\QZTMPnnn".
   if (!tempFolder_.empty() && tempFolder_.back() == '\\') tempFolder_.pop_back();
@@ -14,8 +14,8 @@ WorkFolder::WorkFolder(IFileSystem& files, std::string tempFolder, std::uint32_t
 }
 
 void WorkFolder::DrawName() {
-  path_ = tempFolder_ + "\\QZTMP";
-  for (int i = 0; i < 3; ++i) {
+  path_ = tempFolder_ + "\\" + prefix_;
+  for (int i = 0; i < digits_; ++i) {
     // A 32-bit linear congruential step; the high bits, scaled to 0..9,
     // make each digit independent and uniform enough for a folder name.
     random_ = random_ * 1664525u + 1013904223u;
@@ -27,7 +27,7 @@ bool WorkFolder::Create() {
   if (created_) return true;
   for (int attempt = 0; attempt < kMaxTries; ++attempt) {
     if (attempt > 0) DrawName();
-    if (files_.CreateDirectory(path_)) {
+    if (files_.CreatePrivateDirectory(path_)) {
       created_ = true;
       return true;
     }

@@ -90,6 +90,12 @@ class IFileSystem {
   virtual bool DirectoryExists(const std::string& path) = 0;
   // One folder; fails when it exists already.
   virtual bool CreateDirectory(const std::string& path) = 0;
+  // A new folder that only this program's kind may change: when the process
+  // has administrator rights, its access list (not inherited) lets only
+  // Administrators and SYSTEM write and everyone signed in read and run;
+  // otherwise an ordinary folder. False when the name exists in any form
+  // (a file, a folder, a link): an existing one is never opened.
+  virtual bool CreatePrivateDirectory(const std::string& path) = 0;
   virtual bool RemoveDirectory(const std::string& path) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
   virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) = 0;

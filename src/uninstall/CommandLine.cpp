@@ -1,5 +1,6 @@
 #include "uninstall/CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "package/NumberText.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr std::string_view kSilent = "/s";
 constexpr std::string_view kOriginal = "/original=";
 constexpr std::string_view kProcessId = "/pid=";
+constexpr std::string_view kHandle = "/handle=";
 constexpr std::string_view kHelper = "/helper";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -22,6 +24,11 @@ std::string Quoted(std::string_view argument) {
   quoted += argument;
   for (std::size_t i = argument.size(); i > 0 && argument[i - 1] == '\\'; --i) quoted += '\\';
   return quoted + "\"";
+}
+
+// A number of the command line; 0 when it is none or negative.
+std::uint32_t Number(std::string_view text) {
+  return static_cast<std::uint32_t>(std::max(ParseInt32(text).value_or(0), 0));
 }
 
 }  // namespace
@@ -38,11 +45,11 @@ UninstallCommand ReadUninstallCommand(const std::vector<std::string>& arguments)
     } else if (StartsWith(a, kOriginal)) {
       command.original = std::string(a.substr(kOriginal.size()));
     } else if (StartsWith(a, kProcessId)) {
-      command.originalId = static_cast<std::uint32_t>(ParseInt32(a.substr(kProcessId.size())).value_or(0));
+      command.originalId = Number(a.substr(kProcessId.size()));
+    } else if (StartsWith(a, kHandle)) {
+      command.originalHandle = Number(a.substr(kHandle.size()));
     } else if (a == kHelper) {
       helper = true;
-    } else if (helper && !a.empty() && a[0] != '/') {
-      command.leftovers.push_back(argument);
     }
   }
   if (helper)
@@ -59,10 +66,8 @@ std::string UninstallCommandLine(const std::string& program, const UninstallComm
   if (command.role == UninstallCommand::Role::Original) return line;
   line += Quoted(std::string(kOriginal) + command.original);
   line += " " + std::string(kProcessId) + DecimalText(static_cast<std::int32_t>(command.originalId));
-  if (command.role == UninstallCommand::Role::Helper) {
-    line += " " + std::string(kHelper);
-    for (const std::string& path : command.leftovers) line += Quoted(path);
-  }
+  line += " " + std::string(kHandle) + DecimalText(static_cast<std::int32_t>(command.originalHandle));
+  if (command.role == UninstallCommand::Role::Helper) line += " " + std::string(kHelper);
   return line;
 }
 

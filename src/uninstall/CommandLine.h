@@ -15,20 +15,22 @@ inline constexpr const char* kRecordName = "Uninstall.ini";
 
 // How the uninstaller was started. Windows, a setup program or a user
 // start the original program, with no more than "/s" and "/log"; the original starts
-// its copy with its own path and process id, and the copy starts itself
-// once more as the helper that removes what the original held until it
-// ended.
+// its copy with its own path and process id and the value of a handle to
+// itself that the copy inherits, and the copy starts itself once more,
+// passing that handle on, as the helper that removes the original's file
+// and folder once it has ended. A command line can be forged; the
+// inherited handle cannot (HandOverRefusal).
 struct UninstallCommand {
   enum class Role {
     Original,  // copy yourself and let the copy work
     Copy,      // undo the installation whose record lies beside `original`
-    Helper,    // remove `leftovers` once the original has ended
+    Helper,    // remove the original's file and folder once it has ended
   };
   Role role = Role::Original;
   bool silent = false;          // "/s" anywhere: no question, no box
   std::string original;         // the original program's path
   std::uint32_t originalId = 0;  // its process id
-  std::vector<std::string> leftovers;
+  std::uint32_t originalHandle = 0;  // the inherited handle to it
   // "/log" or "/log=FILE" anywhere; the original passes the file it started
   // on to the copy, and the copy to the helper, so that one log holds all.
   LogRequest log;

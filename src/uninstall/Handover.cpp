@@ -1,9 +1,10 @@
 #include "uninstall/Handover.h"
 
 #include "install/FileCopy.h"
+#include "install/WorkFolder.h"
 #include "package/PathText.h"
+#include "platform/ScopedFile.h"
 #include "sysinfo/SystemInfo.h"
-#include "uninstall/CommandLine.h"
 #include "uninstall/UninstallDialogs.h"
 
 namespace qz {
@@ -18,6 +19,10 @@ constexpr unsigned kStepMs = 100;
 // Tries to delete a file whose program has just ended: the system may hold
 // it a moment longer.
 constexpr int kDeleteTries = 30;
+// The copy's folder: QZU and eight digits, too many names to take them all
+// beforehand.
+constexpr const char* kCopyFolderPrefix = "QZU";
+constexpr int kCopyFolderDigits = 8;
 
 void WaitForOtherCopy(UninstallServices& s) {
   for (unsigned waited = 0; waited < kOtherCopyWaitMs && IsProcessRunning(s.system, s.processes, kUninstallerCopyName);
@@ -33,16 +38,49 @@ bool DeleteWithPatience(UninstallServices& s, const std::string& path) {
   return false;
 }
 
+void RemoveAtRestart(UninstallServices& s, const std::string& path) {
+  s.log.Write({s.files.DeleteAtRestart(path) ? "Marked for deletion at restart: " : "Left in place: ", path});
+}
+
+bool IsEmptyFolder(UninstallServices& s, const std::string& folder) {
+  if (!s.files.DirectoryExists(folder)) return false;
+  for (const DirEntry& entry : s.files.List(JoinPath({folder, "*.*"})))
+    if (entry.name != "." && entry.name != "..") return false;
+  return true;
+}
+
+// Starts the copy and waits for it, its file held so that nobody replaces
+// it meanwhile (reading and running it stay possible); nullopt when it
+// could not be started.
+std::optional<std::uint32_t> StartCopy(UninstallServices& s, const std::string& copy, const UninstallCommand& command) {
+  const ScopedFile held(s.files, copy,
+                        OpenMode{file_access::kRead, file_share::kRead, file_disposition::kOpenExisting, 0});
+  if (!held.IsOpen() || command.originalHandle == 0) return std::nullopt;
+  s.log.Write({"Starting the copy ", copy});
+  return s.proof.StartInheriting(UninstallCommandLine(copy, command), s.process.TempFolder(), show_window::kNormal,
+                                   true);
+}
+
 }  // namespace
 
 int RunCopy(UninstallServices& s, bool silent, const LogRequest& log) {
   UninstallDialogs dialogs(s.dialogs, silent);
   const std::string self = s.process.ProgramPath();
-  const std::string copy = JoinPath({s.process.TempFolder(), kUninstallerCopyName});
-  // A copy still running (another uninstallation's helper, say) holds the
-  // file; started as such a copy itself, there is nothing to wait for.
+  // A copy still running (another uninstallation's helper, say) may be
+  // waited for by a setup program; started as such a copy itself, there is
+  // nothing to wait for.
   if (s.system.UpperCase(ExtractFileName(self)) != s.system.UpperCase(kUninstallerCopyName)) WaitForOtherCopy(s);
+  WorkFolder folder(s.files, s.process.TempFolder(), s.process.ClockSeed(), kCopyFolderPrefix, kCopyFolderDigits);
+  if (!folder.Create()) {
+    s.log.Write({"No folder for the copy could be created in ", s.process.TempFolder()});
+    dialogs.Tell("The uninstaller could not create a folder for its copy in " + s.process.TempFolder() +
+                     ".\r\n\r\nNothing was removed.",
+                 mb::kIconError);
+    return exit_code::kEndedBeforeInstall;
+  }
+  const std::string copy = JoinPath({folder.Path(), kUninstallerCopyName});
   if (!CopyWholeFile(s.files, self, copy)) {
+    folder.Remove();
     dialogs.Tell("The uninstaller could not be copied to " + copy + ".\r\n\r\nNothing was removed.", mb::kIconError);
     return exit_code::kEndedBeforeInstall;
   }
@@ -51,11 +89,14 @@ int RunCopy(UninstallServices& s, bool silent, const LogRequest& log) {
   command.silent = silent;
   command.original = self;
   command.originalId = s.process.ProcessId();
+  command.originalHandle = s.proof.InheritableSelfHandle();
   command.log = log;
-  s.log.Write({"Starting the copy ", copy});
-  const std::optional<std::uint32_t> code =
-      s.process.StartAndWaitForExitCode(UninstallCommandLine(copy, command), s.process.TempFolder(), show_window::kNormal);
-  if (!s.files.DeleteFile(copy)) s.files.DeleteAtRestart(copy);
+  const std::optional<std::uint32_t> code = StartCopy(s, copy, command);
+  folder.Remove();
+  if (s.files.DirectoryExists(folder.Path())) {
+    RemoveAtRestart(s, copy);
+    RemoveAtRestart(s, folder.Path());
+  }
   if (!code) {
     dialogs.Tell("The uninstaller could not start its copy " + copy + ".\r\n\r\nNothing was removed.", mb::kIconError);
     return exit_code::kEndedBeforeInstall;
@@ -64,15 +105,21 @@ int RunCopy(UninstallServices& s, bool silent, const LogRequest& log) {
                                                                                : exit_code::kInstallStopped;
 }
 
-void RemoveLeftovers(UninstallServices& s, std::uint32_t originalId, const std::vector<std::string>& leftovers) {
-  s.process.WaitForExit(originalId, kOriginalWaitMs);
-  for (const std::string& path : leftovers) {
-    if (s.files.DirectoryExists(path)) {
-      if (!s.files.RemoveDirectory(path)) s.files.DeleteAtRestart(path);
-    } else if (!DeleteWithPatience(s, path)) {
-      s.files.DeleteAtRestart(path);
-    }
+void RemoveOriginal(UninstallServices& s, const UninstallCommand& command) {
+  s.proof.WaitForProcessHandle(command.originalHandle, kOriginalWaitMs);
+  const std::string folder = ExtractFileDir(command.original);
+  if (!DeleteWithPatience(s, command.original)) {
+    RemoveAtRestart(s, command.original);
+    RemoveAtRestart(s, folder);
+    return;
   }
+  s.log.Write({"Removed: ", command.original});
+  if (s.files.RemoveDirectory(folder))
+    s.log.Write({"Removed: ", folder});
+  else if (IsEmptyFolder(s, folder))
+    RemoveAtRestart(s, folder);  // empty, but held open a moment longer
+  else
+    s.log.Write({"Kept (not empty): ", folder});
 }
 
 }  // namespace qz

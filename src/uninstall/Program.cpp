@@ -4,6 +4,7 @@
 #include "platform/LoggedDialogs.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/Handover.h"
+#include "uninstall/HandoverProof.h"
 #include "uninstall/Uninstallation.h"
 
 namespace qz {
@@ -11,13 +12,26 @@ namespace qz {
 namespace {
 
 int Run(UninstallServices& services, const UninstallCommand& command) {
+  if (command.role != UninstallCommand::Role::Original) {
+    // A command line that names a copy's or helper's role proves nothing.
+    const std::string refusal = HandOverRefusal(services, command);
+    if (!refusal.empty()) {
+      services.log.Write({"Refused: not started by the uninstaller: ", refusal});
+      if (!command.silent)
+        services.dialogs.MessageBox(nullptr,
+                                    "This program was not started by the uninstaller.\r\n\r\nNothing was removed.",
+                                    "Uninstall", mb::kOk | mb::kIconError);
+      return exit_code::kEndedBeforeInstall;
+    }
+  }
   switch (command.role) {
     case UninstallCommand::Role::Original:
       return RunCopy(services, command.silent, command.log);
     case UninstallCommand::Role::Copy:
-      return Uninstall(services, command.original, command.originalId, command.silent, command.log);
+      return Uninstall(services, command.original, command.originalId, command.silent, command.log,
+                       command.originalHandle);
     case UninstallCommand::Role::Helper:
-      RemoveLeftovers(services, command.originalId, command.leftovers);
+      RemoveOriginal(services, command);
       return exit_code::kCompleted;
   }
   return exit_code::kEndedBeforeInstall;
@@ -40,7 +54,7 @@ int RunUninstaller(UninstallServices& services) {
   UninstallServices s{services.files,    services.process, dialogs,           services.pump,
                       services.shell,    services.profile, services.registry, services.system,
                       services.processes, services.security, services.registration, services.log,
-                      services.digest};
+                      services.digest,   services.proof};
   if (command.log.wanted) {
     const std::string path = s.log.Start(command.log, s.process.TempFolder(), "Uninstall");
     if (path.empty()) {

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
+#include "platform/ProcessProof.h"
 #include "platform/Processes.h"
 #include "platform/Profile.h"
 #include "platform/Registration.h"
@@ -32,6 +33,7 @@ struct UninstallServices {
   IRegistration& registration;
   ILog& log;
   IDigest& digest;
+  IProcessProof& proof;  // who started this process
 };
 
 }  // namespace qz

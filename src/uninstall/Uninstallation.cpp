@@ -9,6 +9,7 @@
 #include "platform/ScopedFile.h"
 #include "sysinfo/SystemInfo.h"
 #include "uninstall/CommandLine.h"
+#include "uninstall/PathSafety.h"
 #include "uninstall/Undo.h"
 #include "uninstall/UninstallDialogs.h"
 
@@ -24,11 +25,12 @@ constexpr std::size_t kEntriesShown = 12;
 class Uninstallation {
  public:
   Uninstallation(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId,
-                 bool silent, const LogRequest& log)
+                 bool silent, const LogRequest& log, std::uint32_t originalHandle)
       : s_(services),
         log_(log),
         original_(originalProgram),
         originalId_(originalId),
+        originalHandle_(originalHandle),
         dialogs_(services.dialogs, silent),
         removal_(services.files, services.system, services.log, originalProgram) {
     ReadRecord(JoinPath({ExtractFileDir(originalProgram), kRecordName}));
@@ -137,18 +139,29 @@ class Uninstallation {
   }
 
   // The original program, and the folders that hold nothing else, go when
-  // the original has ended: the helper (this program once more) waits for
-  // that. Without a helper they go at the next start of Windows.
+  // the original has ended: the helper (this program once more, handed the
+  // handle to the original) removes the original and its folder; folders
+  // above that held only it go at the next start of Windows. Without a
+  // helper all of them go then.
   void HandOverLeftovers() {
     if (removal_.Later().empty()) return;
     UninstallCommand helper;
     helper.role = UninstallCommand::Role::Helper;
     helper.original = original_;
     helper.originalId = originalId_;
-    helper.leftovers = removal_.Later();
+    helper.originalHandle = originalHandle_;
     helper.log = log_;
     const std::string self = s_.process.ProgramPath();
-    if (s_.process.Start(UninstallCommandLine(self, helper), ExtractFileDir(self), show_window::kHide)) return;
+    if (s_.proof.StartInheriting(UninstallCommandLine(self, helper), s_.process.TempFolder(), show_window::kHide,
+                                   false)) {
+      const std::string program = CanonicalPath(s_.files, s_.system, original_);
+      for (const std::string& path : removal_.Later()) {
+        const std::string canonical = CanonicalPath(s_.files, s_.system, path);
+        if (canonical != program && canonical != ExtractFileDir(program) && s_.files.DeleteAtRestart(path))
+          s_.log.Write({"Removed at the next start of Windows: ", path});
+      }
+      return;
+    }
     if (!removal_.LaterAtRestart()) passedOver_.push_back(original_);
   }
 
@@ -189,6 +202,7 @@ class Uninstallation {
   LogRequest log_;
   std::string original_;
   std::uint32_t originalId_;
+  std::uint32_t originalHandle_;
   UninstallDialogs dialogs_;
   FileRemoval removal_;
   InstallationRecord record_;
@@ -200,8 +214,8 @@ class Uninstallation {
 }  // namespace
 
 int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent,
-              const LogRequest& log) {
-  return Uninstallation(services, originalProgram, originalId, silent, log).Run();
+              const LogRequest& log, std::uint32_t originalHandle) {
+  return Uninstallation(services, originalProgram, originalId, silent, log, originalHandle).Run();
 }
 
 }  // namespace qz

@@ -12,8 +12,9 @@ namespace qz {
 // exit code: 0 done, 1 nothing changed (declined, cancelled, no usable
 // record, no rights), 2 stopped part-way, 3 done with entries passed over.
 // A removal left to the next start of Windows counts as done.
-// `log`, when wanted, is passed on to the helper.
+// `log`, when wanted, is passed on to the helper, and so is the inherited
+// handle to the original, `originalHandle`.
 int Uninstall(UninstallServices& services, const std::string& originalProgram, std::uint32_t originalId, bool silent,
-              const LogRequest& log = {});
+              const LogRequest& log = {}, std::uint32_t originalHandle = 0);
 
 }  // namespace qz

@@ -77,6 +77,33 @@ TEST_F(StartupTest, UnpacksTheSupportFilesAndLoadsThePictures) {
   EXPECT_GE(p.pump.pumps, 2);
 }
 
+TEST_F(StartupTest, TheWorkFolderIsMadePrivate) {
+  ASSERT_EQ(Start(ProgramFile(SupportFiles().Serialize())), std::nullopt);
+  std::string work = form.Work().Path();
+  for (char& c : work) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(p.files.privateFolders, std::set<std::string>{work});
+}
+
+// Every name taken beforehand (by a process of the same user, say): a true
+// message, not "corrupted", and nothing unpacked anywhere.
+TEST_F(StartupTest, WhenNoWorkFolderCanBeMadeSetupSaysSoAndEnds) {
+  for (int n = 0; n < 1000; ++n) {
+    const std::string digits = std::to_string(1000 + n).substr(1);
+    if (n % 2) p.files.AddFolder("C:\\Temp\\QZTMP" + digits);
+    else p.files.AddFile("C:\\Temp\\QZTMP" + digits, "planted");
+  }
+  const std::set<std::string> before = p.files.PathsBelow("C:\\Temp");
+  p.log.started = true;
+  EXPECT_EQ(Start(ProgramFile(SupportFiles().Serialize())), exit_code::kEndedBeforeInstall);
+  ASSERT_EQ(p.dialogs.shown.size(), 1u);
+  EXPECT_EQ(p.dialogs.shown[0].text, "Setup cannot create its temporary folder in C:\\Temp.");
+  EXPECT_EQ(p.dialogs.shown[0].flags, mb::kOk | mb::kIconError);
+  EXPECT_EQ(p.files.PathsBelow("C:\\Temp"), before) << "nothing unpacked, nothing removed";
+  EXPECT_TRUE(p.files.privateFolders.empty());
+  EXPECT_NE(p.log.Text().find("Work folder: none could be created in C:\\Temp (20 names tried)\n"), std::string::npos);
+  EXPECT_EQ(p.log.Text().find("Package"), std::string::npos);
+}
+
 TEST_F(StartupTest, FrameHasTheThreeButtonsInTheLanguageWithBackHidden) {
   Start(ProgramFile(SupportFiles().Serialize()));
   EXPECT_EQ(p.windows.caption, "Demo Setup");

@@ -76,6 +76,7 @@ TEST(UninstallCommandLine, TheCopyAndTheHelperReadBackWhatTheyWereGiven) {
   copy.silent = true;
   copy.original = "C:\\Program Files\\My App\\Uninstall.exe";
   copy.originalId = 4242;
+  copy.originalHandle = 0x1F4;
   const std::string line = UninstallCommandLine("C:\\Temp dir\\QZUninstall.exe", copy);
   std::vector<std::string> arguments = Split(line);
   ASSERT_FALSE(arguments.empty());
@@ -86,18 +87,32 @@ TEST(UninstallCommandLine, TheCopyAndTheHelperReadBackWhatTheyWereGiven) {
   EXPECT_TRUE(back.silent);
   EXPECT_EQ(back.original, copy.original);
   EXPECT_EQ(back.originalId, 4242u);
+  EXPECT_EQ(back.originalHandle, 0x1F4u);
 
   UninstallCommand helper = copy;
   helper.role = Role::Helper;
   helper.silent = false;
-  helper.leftovers = {"C:\\Program Files\\My App\\Uninstall.exe", "C:\\Program Files\\My App",
-                      "C:\\Program Files\\My App\\"};
-  arguments = Split(UninstallCommandLine("C:\\Temp\\QZUninstall.exe", helper));
+  const std::string helperLine = UninstallCommandLine("C:\\Temp\\QZUninstall.exe", helper);
+  EXPECT_EQ(helperLine, "\"C:\\Temp\\QZUninstall.exe\" \"/original=C:\\Program Files\\My App\\Uninstall.exe\" "
+                        "/pid=4242 /handle=500 /helper")
+      << "the helper is given no paths but the original's";
+  arguments = Split(helperLine);
   arguments.erase(arguments.begin());
   const UninstallCommand helperBack = ReadUninstallCommand(arguments);
   EXPECT_EQ(helperBack.role, Role::Helper);
+  EXPECT_EQ(helperBack.original, copy.original);
   EXPECT_EQ(helperBack.originalId, 4242u);
-  EXPECT_EQ(helperBack.leftovers, helper.leftovers);
+  EXPECT_EQ(helperBack.originalHandle, 0x1F4u);
+}
+
+TEST(UninstallCommandLine, ANumberThatIsNoneReadsAsZero) {
+  for (const char* value : {"", "x", "-4", "12x"}) {
+    const UninstallCommand command =
+        ReadUninstallCommand({"/original=C:\\App\\Uninstall.exe", std::string("/pid=") + value,
+                              std::string("/handle=") + value});
+    EXPECT_EQ(command.originalId, 0u) << value;
+    EXPECT_EQ(command.originalHandle, 0u) << value;
+  }
 }
 
 }  // namespace
@@ -132,7 +147,6 @@ TEST(UninstallCommandLine, TheLogSwitchIsReadAnywhereAndPassedOn) {
     next.role = role;
     next.original = "C:\\App\\Uninstall.exe";
     next.originalId = 7;
-    next.leftovers = {"C:\\App"};
     next.log = LogRequest{true, "C:\\My Logs\\Uninstall Log 2024-05-01 #001.txt"};
     std::vector<std::string> arguments = Split(UninstallCommandLine("C:\\Temp\\QZUninstall.exe", next));
     arguments.erase(arguments.begin());
@@ -140,9 +154,6 @@ TEST(UninstallCommandLine, TheLogSwitchIsReadAnywhereAndPassedOn) {
     EXPECT_EQ(back.role, role);
     EXPECT_TRUE(back.log.wanted);
     EXPECT_EQ(back.log.path, next.log.path);
-    if (role == Role::Helper) {
-      EXPECT_EQ(back.leftovers, next.leftovers) << "the log is no leftover";
-    }
   }
 }
 

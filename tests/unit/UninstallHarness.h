@@ -22,6 +22,8 @@ inline constexpr const char* kDemoDir = "C:\\Program Files\\Demo";
 inline constexpr const char* kDemoProgram = "C:\\Program Files\\Demo\\Uninstall.exe";
 inline constexpr const char* kDemoRecord = "C:\\Program Files\\Demo\\Uninstall.ini";
 inline constexpr std::uint32_t kOriginalId = 77;
+// The value of the inherited handle to the original in the copy.
+inline constexpr std::uint32_t kOriginalHandle = 680;
 
 // The record's head as the setup program writes it (no list sections).
 inline std::string RecordHead(const std::string& general = "") {
@@ -82,7 +84,9 @@ class UninstallTest : public ::testing::Test {
   }
 
   // The copy's work, as the original starts it.
-  int Uninstall(bool silent = true) { return qz::Uninstall(services, kDemoProgram, kOriginalId, silent); }
+  int Uninstall(bool silent = true) {
+    return qz::Uninstall(services, kDemoProgram, kOriginalId, silent, {}, kOriginalHandle);
+  }
 
   // The paths at and below a folder, compared as Windows compares them.
   std::set<std::string> Below(const std::string& folder) const { return p.files.PathsBelow(folder); }
@@ -103,7 +107,8 @@ class UninstallTest : public ::testing::Test {
 
   TestPlatform p;
   UninstallServices services{p.files,    p.process, p.dialogs,   p.pump,     p.shell,       p.profile,
-                             p.registry, p.system,  p.processes, p.security, p.registration, p.log, p.digest};
+                             p.registry, p.system,  p.processes, p.security, p.registration, p.log,
+                             p.digest,   p.process};
 };
 
 }  // namespace qz::test

@@ -221,7 +221,8 @@ class InstallSealTest : public ::testing::Test {
     h.p.files.AddFile(kDir + "\\Uninstall.exe", "MZ");
     UninstallServices services{h.p.files,      h.p.process,  h.p.dialogs,  h.p.pump,
                                h.p.shell,      h.p.profile,  h.p.registry, h.p.system,
-                               h.p.processes,  h.p.security, h.p.registration, h.p.log, h.p.digest};
+                               h.p.processes,  h.p.security, h.p.registration, h.p.log, h.p.digest,
+                               h.p.process};
     return qz::Uninstall(services, kDir + "\\Uninstall.exe", test::kOriginalId, true);
   }
 

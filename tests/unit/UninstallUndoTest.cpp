@@ -112,8 +112,9 @@ TEST_F(InstalledDemoTest, EverythingTheRecordListsIsUndoneInAnOrderThatLetsEachS
   EXPECT_TRUE(p.files.DirectoryExists("C:\\Users\\Ann\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"));
   const test::FakeProcess::Started& helper = p.process.started[2];
   EXPECT_FALSE(helper.waited);
-  EXPECT_EQ(helper.commandLine, "\"" + p.process.programPath + "\" \"/original=" + test::kDemoProgram +
-                                    "\" /pid=77 /helper \"" + test::kDemoProgram + "\" \"" + kDir + "\"");
+  EXPECT_TRUE(helper.inheriting) << "the helper inherits the handle to the original";
+  EXPECT_EQ(helper.commandLine,
+            "\"" + p.process.programPath + "\" \"/original=" + test::kDemoProgram + "\" /pid=77 /handle=680 /helper");
   EXPECT_TRUE(p.files.deletesAtRestart.empty());
   EXPECT_TRUE(p.dialogs.shown.empty()) << "silent";
 }

@@ -49,7 +49,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qz::Win32Registration registration;
   qz::Win32Log log;
   qz::Win32Digest digest;
+  qz::Win32ProcessProof proof;
   qz::UninstallServices services{files,    process, dialogs,   pump,     shell,       profile,
-                                 registry, system,  processes, security, registration, log, digest};
+                                 registry, system,  processes, security, registration, log,
+                                 digest,   proof};
   return qz::RunUninstaller(services);
 }

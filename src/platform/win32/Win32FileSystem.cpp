@@ -1,6 +1,8 @@
 #include "platform/win32/Win32FileSystem.h"
 
 #include "platform/win32/WinApi.h"
+#include "platform/win32/Win32Elevation.h"
+#include <sddl.h>
 
 namespace qz {
 
@@ -68,6 +70,24 @@ bool Win32FileSystem::DirectoryExists(const std::string& path) {
 }
 
 bool Win32FileSystem::CreateDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
+
+const char kPrivateFolderAccess[] = "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;AU)";
+
+bool Win32FileSystem::CreatePrivateDirectory(const std::string& path) {
+  // Without administrator rights there is no one lower to keep out, and
+  // the process must still be able to write there.
+  if (!ProcessIsElevated()) return CreateDirectoryA(path.c_str(), nullptr);
+  // Owned by Administrators, so that the user's own unelevated token has
+  // no owner's right to change the list.
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(
+          kPrivateFolderAccess, SDDL_REVISION_1, &descriptor, nullptr))
+    return false;
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  const bool created = CreateDirectoryA(path.c_str(), &attributes);
+  LocalFree(descriptor);
+  return created;
+}
 
 bool Win32FileSystem::RemoveDirectory(const std::string& path) { return RemoveDirectoryA(path.c_str()); }
 

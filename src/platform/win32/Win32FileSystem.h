@@ -3,6 +3,11 @@
 
 namespace qz {
 
+// The access list of a private folder with administrator rights: owned by
+// Administrators, not inherited, Administrators and SYSTEM full control,
+// everyone signed in read and run, all passed on to what is made inside.
+extern const char kPrivateFolderAccess[];
+
 class Win32FileSystem : public IFileSystem {
  public:
   FileHandle Open(const std::string& path, const OpenMode& mode) override;
@@ -16,6 +21,7 @@ class Win32FileSystem : public IFileSystem {
   bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
   bool CreateDirectory(const std::string& path) override;
+  bool CreatePrivateDirectory(const std::string& path) override;
   bool RemoveDirectory(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
   std::optional<std::uint32_t> GetAttributes(const std::string& path) override;

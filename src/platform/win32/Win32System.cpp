@@ -59,15 +59,15 @@ void Win32Process::Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitC
 namespace {
 
 // CreateProcessA with the command line and no application name, the window
-// state, a new console, normal priority, no inherited handles.
+// state, a new console, normal priority; inherited handles only when asked.
 bool StartProcess(const std::string& commandLine, const std::string& workingFolder, int show,
-                  PROCESS_INFORMATION& process) {
+                  PROCESS_INFORMATION& process, bool inherit = false) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(show);
   std::string line = commandLine;  // CreateProcessA may write into it
-  return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
+  return CreateProcessA(nullptr, line.data(), nullptr, nullptr, inherit, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
                         nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process);
 }
 
@@ -100,6 +100,16 @@ bool Win32Process::Start(const std::string& commandLine, const std::string& work
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   return true;
+}
+
+std::optional<std::uint32_t> Win32ProcessProof::StartInheriting(const std::string& commandLine,
+                                                           const std::string& workingFolder, int show, bool wait) {
+  PROCESS_INFORMATION process = {};
+  if (!StartProcess(commandLine, workingFolder, show, process, true)) return std::nullopt;
+  if (wait) return WaitAndClose(process);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return 0;
 }
 
 std::uint32_t Win32Process::ProcessId() { return GetCurrentProcessId(); }

@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
+#include "platform/ProcessProof.h"
 #include "platform/Shell.h"
 
 namespace qz {
@@ -21,6 +22,18 @@ class Win32Process : public IProcess {
   std::string LastErrorText() override;
   std::uint32_t ProcessId() override;
   bool WaitForExit(std::uint32_t processId, unsigned timeoutMs) override;
+};
+
+// Win32ProcessIdentity.cpp, but StartInheriting (Win32System.cpp).
+class Win32ProcessProof : public IProcessProof {
+ public:
+  std::uint32_t InheritableSelfHandle() override;
+  std::optional<ProcessIdentity> IdentifyProcessHandle(std::uint32_t handle) override;
+  std::uint32_t ParentProcessId() override;
+  bool Elevated() override;
+  std::optional<std::uint32_t> StartInheriting(const std::string& commandLine, const std::string& workingFolder,
+                                               int show, bool wait) override;
+  bool WaitForProcessHandle(std::uint32_t handle, unsigned timeoutMs) override;
 };
 
 class Win32Dialogs : public IDialogs {

@@ -97,12 +97,15 @@ removal_check() {
   expect_eq "existing.ini" "$(tr -d '\r' <"$E2E_APP/existing.ini")" $'[Main]\nKeep=1'
   expect_reg 32 'HKLM\Software\qzsetup-tests\qzselfreg.dll' Unregistered "REG_SZ $REMOVAL_DIR\\qzselfreg.dll"
   expect_eq "work folders left" "$(work_folders)" ""
-  # The copy in TEMP goes at the next start of Windows, as the helper that
-  # ran from it could not remove itself.
-  local pending
+  # The copy in its folder in TEMP goes at the next start of Windows, as the
+  # helper that ran from it could not remove itself.
+  local pending folder
   pending=$(reg_data 32 'HKLM\System\CurrentControlSet\Control\Session Manager' PendingFileRenameOperations || true)
-  [ ! -e "$E2E_TEMP/QZUninstall.exe" ] || [[ ${pending,,} == *'qzuninstall.exe'* ]] ||
-    fail "QZUninstall.exe is left in TEMP and not marked for deletion ($pending)"
+  for folder in "$E2E_TEMP"/QZU*; do
+    [ -e "$folder" ] || continue
+    [[ ${pending,,} == *"$(basename "${folder,,}")\\qzuninstall.exe"* ]] ||
+      fail "$(basename "$folder")\\QZUninstall.exe is left in TEMP and not marked for deletion ($pending)"
+  done
   rm -f "$WINEPREFIX/drive_c/qz-screensaver.txt"  # the Display panel stand-in's record
   wineserver -w
   removal_snapshot after

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
+#include "platform/ProcessProof.h"
 #include "platform/Shell.h"
 
 namespace qz::test {
@@ -19,7 +21,8 @@ struct ProcessTerminated {
   int exitCode;
 };
 
-class FakeProcess : public IProcess {
+// The running process and its proof of who started it.
+class FakeProcess : public IProcess, public IProcessProof {
  public:
   std::string ProgramPath() override { return programPath; }
   std::vector<std::string> Arguments() override { return arguments; }
@@ -57,11 +60,39 @@ class FakeProcess : public IProcess {
     return waitEnds;
   }
 
+  // As the system does: the handle goes into this process's own table.
+  std::uint32_t InheritableSelfHandle() override {
+    if (selfHandle != 0) handles[selfHandle] = ProcessIdentity{processId, programPath, elevated};
+    return selfHandle;
+  }
+  std::optional<ProcessIdentity> IdentifyProcessHandle(std::uint32_t handle) override {
+    const auto found = handles.find(handle);
+    if (found == handles.end()) return std::nullopt;
+    return found->second;
+  }
+  std::uint32_t ParentProcessId() override { return parentId; }
+  bool Elevated() override { return elevated; }
+  std::optional<std::uint32_t> StartInheriting(const std::string& commandLine, const std::string& workingFolder,
+                                               int show, bool wait) override {
+    started.push_back({commandLine, workingFolder, show, wait, true});
+    const bool ran = onStart ? onStart(commandLine) : startSucceeds;
+    if (!ran) return std::nullopt;
+    return wait ? exitCode : 0;
+  }
+  bool WaitForProcessHandle(std::uint32_t handle, unsigned timeoutMs) override {
+    waitedForHandles.push_back({handle, timeoutMs});
+    const auto found = handles.find(handle);
+    if (found == handles.end()) return false;
+    if (onWait) onWait(found->second.id);
+    return waitEnds;
+  }
+
   struct Started {
     std::string commandLine;
     std::string workingFolder;
     int show;
     bool waited = true;
+    bool inheriting = false;  // started with this process's inheritable handles
   };
   std::vector<Started> started;
   bool startSucceeds = true;
@@ -75,6 +106,13 @@ class FakeProcess : public IProcess {
   bool waitEnds = true;
   // Stands for the process ending while it is waited for.
   std::function<void(std::uint32_t id)> onWait;
+
+  // The process handles in this process's table (inherited ones too), by value.
+  std::map<std::uint32_t, ProcessIdentity> handles;
+  std::uint32_t selfHandle = 0x1F4;
+  std::vector<std::pair<std::uint32_t, unsigned>> waitedForHandles;
+  std::uint32_t parentId = 0;
+  bool elevated = true;
 
   std::string programPath = "C:\\Media\\setup.exe";
   std::vector<std::string> arguments;

@@ -235,6 +235,12 @@ bool MemoryFileSystem::CreateDirectory(const std::string& path) {
   return true;
 }
 
+bool MemoryFileSystem::CreatePrivateDirectory(const std::string& path) {
+  if (!CreateDirectory(path)) return false;
+  privateFolders.insert(Key(path));
+  return true;
+}
+
 bool MemoryFileSystem::RemoveDirectory(const std::string& path) {
   const std::string key = Key(path);
   if (!folders_.count(key)) return Fail(kFileNotFound);

@@ -37,6 +37,8 @@ class MemoryFileSystem : public IFileSystem {
   int OpenHandles() const { return static_cast<int>(handles_.size()); }
   // Whether two paths name one file, by the rules above.
   static bool SamePath(const std::string& a, const std::string& b) { return Key(a) == Key(b); }
+  // Folders made by CreatePrivateDirectory, lower case.
+  std::set<std::string> privateFolders;
   // Operations that fail with "access denied" on these paths, given
   // lower-case as the double keys them.
   std::set<std::string> failCreateDirectory;
@@ -63,6 +65,8 @@ class MemoryFileSystem : public IFileSystem {
   bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
   bool CreateDirectory(const std::string& path) override;
+  // A plain create-new; the folder is added to privateFolders.
+  bool CreatePrivateDirectory(const std::string& path) override;
   bool RemoveDirectory(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
   std::optional<std::uint32_t> GetAttributes(const std::string& path) override;
