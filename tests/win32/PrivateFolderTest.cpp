@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <aclapi.h>
-#include <sddl.h>
+#include "AccessList.h"
 
 #include "ChildSupport.h"
 #include "TestSupport.h"
@@ -18,21 +17,7 @@ namespace {
 
 constexpr const char* kExpected = "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;AU)";
 
-std::string AccessList(const std::string& path) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                            nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
-    return "(unreadable)";
-  char* text = nullptr;
-  std::string result = "(no text)";
-  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(
-          descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr)) {
-    result = text;
-    LocalFree(text);
-  }
-  LocalFree(descriptor);
-  return result;
-}
+using qzt::AccessList;
 
 class PrivateFolderTest : public qzt::SandboxTest {
  protected:

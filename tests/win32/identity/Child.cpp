@@ -8,13 +8,11 @@
 //       "1|SDDL of its access list" or "0|error"
 #include <windows.h>
 
-#include <aclapi.h>
-#include <sddl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "../AccessList.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32System.h"
 
@@ -27,21 +25,7 @@ bool WriteReport(const char* path, const std::string& text) {
   return std::fclose(file) == 0;
 }
 
-std::string AccessList(const std::string& path) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                            nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
-    return "(unreadable)";
-  char* text = nullptr;
-  std::string result = "(no text)";
-  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(
-          descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr)) {
-    result = text;
-    LocalFree(text);
-  }
-  LocalFree(descriptor);
-  return result;
-}
+using qzt::AccessList;
 
 }  // namespace
 
