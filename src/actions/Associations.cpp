@@ -1,9 +1,9 @@
 #include "actions/Associations.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "actions/ActionSections.h"
 #include "model/ControlIds.h"
-#include "install/RunContext.h"
+#include "run/RunContext.h"
 
 namespace qz {
 

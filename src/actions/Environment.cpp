@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "actions/ActionSections.h"
 #include "actions/EnvironmentVariable.h"
-#include "install/RunContext.h"
+#include "run/RunContext.h"
 
 namespace qz {
 

@@ -1,8 +1,8 @@
 #include "actions/IniValues.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "actions/ActionSections.h"
-#include "install/RunContext.h"
+#include "run/RunContext.h"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
 #include "actions/RegistryData.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 

@@ -1,10 +1,10 @@
 #include "actions/RegistryValues.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "actions/ActionSections.h"
 #include "actions/RegistryData.h"
 #include "model/ControlIds.h"
-#include "install/RunContext.h"
+#include "run/RunContext.h"
 #include "package/SetupSections.h"
 
 namespace qz {

@@ -1,11 +1,11 @@
 #include "actions/Shortcuts.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "actions/ActionSections.h"
 #include "model/ControlIds.h"
-#include "install/PathHelpers.h"
-#include "install/RunContext.h"
-#include "package/NumberText.h"
+#include "run/PathHelpers.h"
+#include "run/RunContext.h"
+#include "platform/NumberText.h"
 #include "package/PathText.h"
 
 namespace qz {

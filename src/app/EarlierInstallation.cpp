@@ -1,9 +1,9 @@
 #include "app/EarlierInstallation.h"
 
-#include "actions/Launch.h"
+#include "run/Launch.h"
 #include "model/ControlIds.h"
 #include "app/Wizard.h"
-#include "install/PathHelpers.h"
+#include "run/PathHelpers.h"
 #include "package/PathText.h"
 #include "sysinfo/SystemInfo.h"
 

@@ -1,6 +1,6 @@
 #include "app/Finish.h"
 
-#include "actions/Launch.h"
+#include "run/Launch.h"
 #include "model/ControlIds.h"
 #include "app/Wizard.h"
 

@@ -4,7 +4,7 @@
 #include "app/Pages.h"
 #include "app/Startup.h"
 #include "app/Wizard.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 

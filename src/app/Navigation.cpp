@@ -4,7 +4,7 @@
 #include "app/FormLayout.h"
 #include "app/Pages.h"
 #include "app/Wizard.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
 #include "app/Pages.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "model/ControlIds.h"
 #include "app/Navigation.h"
 #include "app/Wizard.h"

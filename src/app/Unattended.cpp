@@ -1,6 +1,6 @@
 #include "app/Unattended.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "sysinfo/SystemInfo.h"
 
 namespace qz {

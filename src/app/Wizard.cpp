@@ -1,6 +1,6 @@
 #include "app/Wizard.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PathText.h"
 
 namespace qz {

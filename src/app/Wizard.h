@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/InstallRunner.h"
 #include "model/SetupState.h"
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 #include "package/IniFile.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"

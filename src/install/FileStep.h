@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "install/RunContext.h"
+#include "run/RunContext.h"
 
 namespace qz {
 

@@ -1,9 +1,9 @@
 #include "install/RecordHeader.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "model/ControlIds.h"
-#include "install/RunContext.h"
-#include "package/NumberText.h"
+#include "run/RunContext.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 

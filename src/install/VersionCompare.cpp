@@ -1,6 +1,6 @@
 #include "install/VersionCompare.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "platform/FileSystem.h"
 #include "sysinfo/SystemInfo.h"
 

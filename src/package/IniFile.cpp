@@ -1,6 +1,6 @@
 #include "package/IniFile.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PathText.h"
 #include "platform/Error.h"
 #include "platform/System.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "install/WorkFolder.h"
-#include "package/NumberText.h"
+#include "package/WorkFolder.h"
+#include "platform/NumberText.h"
 #include "package/PackageFormat.h"
 #include "package/PathText.h"
 #include "platform/ScopedFile.h"

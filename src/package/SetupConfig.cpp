@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 

@@ -2,7 +2,7 @@
 
 #include "model/ControlIds.h"
 #include "package/IniFile.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PathText.h"
 #include "package/SetupConfig.h"
 

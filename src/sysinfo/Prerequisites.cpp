@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "actions/ActionFields.h"
-#include "actions/Launch.h"
+#include "run/ActionFields.h"
+#include "run/Launch.h"
 #include "package/IniFile.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"
 #include "platform/Platform.h"

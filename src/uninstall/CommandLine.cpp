@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 

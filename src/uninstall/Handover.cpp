@@ -1,7 +1,7 @@
 #include "uninstall/Handover.h"
 
 #include "install/FileCopy.h"
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 #include "package/PathText.h"
 #include "platform/ScopedFile.h"
 #include "sysinfo/SystemInfo.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "uninstall/CommandLine.h"
-#include "uninstall/UninstallServices.h"
+#include "platform/UninstallServices.h"
 
 namespace qz {
 

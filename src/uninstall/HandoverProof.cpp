@@ -1,8 +1,8 @@
 #include "uninstall/HandoverProof.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PathText.h"
-#include "uninstall/PathSafety.h"
+#include "undo/PathSafety.h"
 
 namespace qz {
 

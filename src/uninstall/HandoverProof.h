@@ -2,7 +2,7 @@
 #include <string>
 
 #include "uninstall/CommandLine.h"
-#include "uninstall/UninstallServices.h"
+#include "platform/UninstallServices.h"
 
 namespace qz {
 

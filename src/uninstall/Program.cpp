@@ -1,6 +1,6 @@
 #include "uninstall/Program.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "platform/LoggedDialogs.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/Handover.h"

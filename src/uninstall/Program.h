@@ -1,5 +1,5 @@
 #pragma once
-#include "uninstall/UninstallServices.h"
+#include "platform/UninstallServices.h"
 
 namespace qz {
 

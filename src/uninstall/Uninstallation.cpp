@@ -1,16 +1,16 @@
 #include "uninstall/Uninstallation.h"
 
-#include "actions/Launch.h"
+#include "run/Launch.h"
 #include "install/FileCopy.h"
-#include "install/RecordSeal.h"
-#include "package/NumberText.h"
+#include "run/RecordSeal.h"
+#include "platform/NumberText.h"
 #include "package/PathText.h"
 #include "platform/Error.h"
 #include "platform/ScopedFile.h"
 #include "sysinfo/SystemInfo.h"
 #include "uninstall/CommandLine.h"
-#include "uninstall/PathSafety.h"
-#include "uninstall/Undo.h"
+#include "undo/PathSafety.h"
+#include "undo/Undo.h"
 #include "uninstall/UninstallDialogs.h"
 
 namespace qz {

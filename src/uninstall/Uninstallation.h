@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "uninstall/UninstallServices.h"
+#include "platform/UninstallServices.h"
 
 namespace qz {
 

@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "RecordLists.h"
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "actions/Associations.h"
 #include "actions/Commands.h"
 #include "actions/Environment.h"
@@ -20,8 +20,8 @@
 #include "actions/RegistryValues.h"
 #include "actions/Shortcuts.h"
 #include "doubles/TestPlatform.h"
-#include "install/RunContext.h"
-#include "install/UninstallRecord.h"
+#include "run/RunContext.h"
+#include "run/UninstallRecord.h"
 #include "model/ControlIds.h"
 
 namespace {

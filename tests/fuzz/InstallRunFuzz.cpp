@@ -16,7 +16,7 @@
 #include "doubles/RunHarness.h"
 #include "doubles/TestPlatform.h"
 #include "install/InstallRun.h"
-#include "install/RecordSeal.h"
+#include "run/RecordSeal.h"
 #include "package/PathText.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "doubles/FakeRegistrySystem.h"
 #include "doubles/FakeSystem.h"
 #include "doubles/MemoryFileSystem.h"
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 #include "package/CabReader.h"
 #include "package/PackageLayout.h"
 

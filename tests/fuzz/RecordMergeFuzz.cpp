@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 #include "RecordLists.h"
 #include "doubles/TestPlatform.h"
-#include "install/UninstallRecord.h"
+#include "run/UninstallRecord.h"
 #include "platform/Error.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "doubles/TestPlatform.h"
 #include "package/FieldList.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"
 

@@ -13,8 +13,8 @@
 #include "model/ControlIds.h"
 #include "model/SetupState.h"
 #include "doubles/TestPlatform.h"
-#include "install/RunContext.h"
-#include "install/UninstallRecord.h"
+#include "run/RunContext.h"
+#include "run/UninstallRecord.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WizardHarness.h"
-#include "actions/Launch.h"
+#include "run/Launch.h"
 #include "app/Finish.h"
 
 namespace qz {

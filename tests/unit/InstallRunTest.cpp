@@ -7,7 +7,7 @@
 
 #include "doubles/RunHarness.h"
 #include "install/FileStep.h"
-#include "install/RecordSeal.h"
+#include "run/RecordSeal.h"
 
 namespace qz {
 namespace {

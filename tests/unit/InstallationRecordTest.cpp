@@ -1,7 +1,7 @@
 // How the uninstaller reads the record: everything before anything changes,
 // list sections as the file lists them.
 #include "UninstallHarness.h"
-#include "uninstall/Record.h"
+#include "undo/Record.h"
 
 namespace qz {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "actions/Launch.h"
+#include "run/Launch.h"
 #include "doubles/TestPlatform.h"
 
 namespace qz {

@@ -2,7 +2,7 @@
 
 #include "doubles/PackageBytes.h"
 #include "doubles/TestPlatform.h"
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 #include "package/PackageLayout.h"
 
 namespace qz {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doubles/FakeRegistrySystem.h"
-#include "install/PathHelpers.h"
+#include "run/PathHelpers.h"
 
 namespace qz {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "doubles/MemoryFileSystem.h"
 #include "package/FieldList.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PathText.h"
 
 namespace qz {

@@ -5,7 +5,7 @@
 
 #include "model/ControlIds.h"
 #include "doubles/TestPlatform.h"
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"
 

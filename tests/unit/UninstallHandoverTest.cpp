@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "UninstallHarness.h"
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 #include "package/PathText.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/Handover.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "doubles/TestPlatform.h"
-#include "install/RecordSeal.h"
+#include "run/RecordSeal.h"
 #include "platform/System.h"
-#include "uninstall/UninstallServices.h"
+#include "platform/UninstallServices.h"
 #include "uninstall/Uninstallation.h"
 
 namespace qz::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doubles/TestPlatform.h"
-#include "install/UninstallRecord.h"
+#include "run/UninstallRecord.h"
 #include "platform/Error.h"
 
 namespace qz {

@@ -1,8 +1,8 @@
 // What the uninstaller refuses to remove, whatever a record says: hostile
 // paths and Windows' own folders and registry keys.
 #include "UninstallHarness.h"
-#include "uninstall/PathSafety.h"
-#include "uninstall/RegistrySafety.h"
+#include "undo/PathSafety.h"
+#include "undo/RegistrySafety.h"
 
 namespace qz {
 namespace {

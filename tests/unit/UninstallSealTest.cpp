@@ -4,7 +4,7 @@
 #include "UninstallHarness.h"
 #include "actions/EnvironmentVariable.h"
 #include "doubles/RunHarness.h"
-#include "install/RecordSeal.h"
+#include "run/RecordSeal.h"
 
 namespace qz {
 namespace {

@@ -19,7 +19,7 @@
 #include "actions/RegistryValues.h"
 #include "actions/Shortcuts.h"
 #include "model/ControlIds.h"
-#include "install/RunContext.h"
+#include "run/RunContext.h"
 #include "install/ServerFiles.h"
 #include "platform/win32/Win32Platform.h"
 

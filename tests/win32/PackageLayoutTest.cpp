@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "TestSupport.h"
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 #include "package/CabReader.h"
 #include "package/PackageLayout.h"
 

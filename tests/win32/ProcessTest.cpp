@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "TestSupport.h"
-#include "actions/Launch.h"
+#include "run/Launch.h"
 #include "platform/win32/Win32System.h"
 
 namespace {

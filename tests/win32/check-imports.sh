@@ -20,7 +20,7 @@ allowed=(kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll)
 
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
-  programs=("$repo/build/stub/src/platform/win32/qzsetup.exe" "$repo/build/stub/src/platform/win32/Uninstall.exe")
+  programs=("$repo/build/stub/src/programs/qzsetup.exe" "$repo/build/stub/src/programs/Uninstall.exe")
 fi
 
 status=0

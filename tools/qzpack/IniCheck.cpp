@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "TextUtil.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qzpack {
 

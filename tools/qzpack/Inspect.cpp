@@ -15,7 +15,7 @@
 #include "Signature.h"
 #include "TextUtil.h"
 #include "package/FieldList.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PackageFormat.h"
 
 namespace qzpack {

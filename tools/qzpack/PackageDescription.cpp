@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/ActionFields.h"
-#include "package/NumberText.h"
+#include "run/ActionFields.h"
+#include "platform/NumberText.h"
 
 namespace qzpack {
 

@@ -11,7 +11,7 @@
 #include "ScratchFiles.h"
 #include "TextUtil.h"
 #include "Uninstaller.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PackageFormat.h"
 
 namespace qzpack {

@@ -9,7 +9,7 @@
 #include "PackError.h"
 #include "TextUtil.h"
 #include "package/FieldList.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PackageFormat.h"
 
 namespace qzpack {

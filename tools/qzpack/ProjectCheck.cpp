@@ -6,11 +6,11 @@
 
 #include "IniCheck.h"
 #include "TextUtil.h"
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "actions/ActionSections.h"
 #include "actions/RegistryData.h"
 #include "package/FieldList.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/SetupConfig.h"
 #include "package/SetupSections.h"
 #include "package/TextMacros.h"

@@ -8,7 +8,7 @@
 
 #include "Inspect.h"
 #include "PackError.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "package/PackageFormat.h"
 
 namespace qzpack {

@@ -5,7 +5,7 @@
 #include "PackError.h"
 #include "TextUtil.h"
 #include "package/FieldList.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qzpack {
 

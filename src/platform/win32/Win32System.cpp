@@ -1,6 +1,6 @@
 #include "platform/win32/Win32System.h"
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "platform/win32/Win32ShellLibraries.h"
 #include "platform/win32/WinApi.h"
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Undoing what the installation registered with the system: COM servers,
 // type libraries, fonts, the screen saver and the wallpaper.
 #include "platform/Registration.h"
-#include "uninstall/Undo.h"
+#include "undo/Undo.h"
 
 namespace qz {
 

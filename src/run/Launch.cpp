@@ -1,6 +1,6 @@
-#include "actions/Launch.h"
+#include "run/Launch.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "package/PathText.h"
 #include "platform/Platform.h"
 

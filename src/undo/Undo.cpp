@@ -1,7 +1,7 @@
-#include "uninstall/Undo.h"
+#include "undo/Undo.h"
 
-#include "actions/ActionFields.h"
-#include "actions/Launch.h"
+#include "run/ActionFields.h"
+#include "run/Launch.h"
 #include "package/FieldList.h"
 
 namespace qz {

@@ -3,8 +3,8 @@
 
 #include "actions/EnvironmentVariable.h"
 #include "platform/Registration.h"
-#include "uninstall/RegistrySafety.h"
-#include "uninstall/Undo.h"
+#include "undo/RegistrySafety.h"
+#include "undo/Undo.h"
 
 namespace qz {
 

@@ -1,9 +1,9 @@
 // Undoing the INI values, registry values and registry keys.
 #include <algorithm>
 
-#include "actions/ActionFields.h"
-#include "uninstall/RegistrySafety.h"
-#include "uninstall/Undo.h"
+#include "run/ActionFields.h"
+#include "undo/RegistrySafety.h"
+#include "undo/Undo.h"
 
 namespace qz {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "install/RecordSeal.h"  // CanonicalPath, which setup shares for the seal
+#include "run/RecordSeal.h"  // CanonicalPath, which setup shares for the seal
 
 namespace qz {
 

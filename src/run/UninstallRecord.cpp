@@ -1,9 +1,9 @@
-#include "install/UninstallRecord.h"
+#include "run/UninstallRecord.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 #include "platform/Error.h"
 
 namespace qz {

@@ -1,4 +1,4 @@
-#include "uninstall/PathSafety.h"
+#include "undo/PathSafety.h"
 
 #include "package/PathText.h"
 #include "platform/FileSystem.h"

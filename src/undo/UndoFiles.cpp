@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "package/PathText.h"
-#include "uninstall/Undo.h"
+#include "undo/Undo.h"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
-#include "install/PathHelpers.h"
+#include "run/PathHelpers.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "package/PathText.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"

@@ -1,9 +1,9 @@
-#include "uninstall/FileRemoval.h"
+#include "undo/FileRemoval.h"
 
 #include "package/PathText.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
-#include "uninstall/PathSafety.h"
+#include "undo/PathSafety.h"
 
 namespace qz {
 

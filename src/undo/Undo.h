@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "uninstall/FileRemoval.h"
-#include "uninstall/PathSafety.h"
-#include "uninstall/Record.h"
-#include "uninstall/UninstallServices.h"
+#include "undo/FileRemoval.h"
+#include "undo/PathSafety.h"
+#include "undo/Record.h"
+#include "platform/UninstallServices.h"
 
 namespace qz {
 

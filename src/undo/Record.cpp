@@ -1,4 +1,4 @@
-#include "uninstall/Record.h"
+#include "undo/Record.h"
 
 #include "package/IniFile.h"
 #include "platform/FileSystem.h"

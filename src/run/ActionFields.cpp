@@ -1,4 +1,4 @@
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "install/WorkFolder.h"
+#include "package/WorkFolder.h"
 
 #include "package/PathText.h"
 #include "platform/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "uninstall/RegistrySafety.h"
+#include "undo/RegistrySafety.h"
 
 #include <iterator>
 #include <string>

@@ -1,8 +1,8 @@
-#include "install/RunContext.h"
+#include "run/RunContext.h"
 
-#include "actions/ActionFields.h"
+#include "run/ActionFields.h"
 #include "model/ControlIds.h"
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 

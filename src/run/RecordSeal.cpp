@@ -1,4 +1,4 @@
-#include "install/RecordSeal.h"
+#include "run/RecordSeal.h"
 
 #include "platform/Digest.h"
 #include "platform/FileSystem.h"

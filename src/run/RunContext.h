@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/SetupState.h"
-#include "install/UninstallRecord.h"
+#include "run/UninstallRecord.h"
 #include "package/IniFile.h"
 #include "package/SetupConfig.h"
 #include "package/TextMacros.h"

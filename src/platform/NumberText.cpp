@@ -1,4 +1,4 @@
-#include "package/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 
