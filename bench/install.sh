@@ -19,8 +19,8 @@ RUNS=${2:-3}
 BENCH="$WORK/install"
 DATA="$WORK/data"
 QZPACK="$ROOT/build/native/tools/qzpack/qzpack"
-STUB="$ROOT/build/stub/src/platform/win32/qzsetup.exe"
-UNINSTALLER="$ROOT/build/stub/src/platform/win32/Uninstall.exe"
+STUB="$ROOT/build/stub/src/programs/qzsetup.exe"
+UNINSTALLER="$ROOT/build/stub/src/programs/Uninstall.exe"
 CABBENCH="$ROOT/build/mingw/bench/cabbench.exe"
 WINE_TIMEOUT=900
 

@@ -24,8 +24,8 @@ PEER="$WORK/peer"
 DATA="$WORK/data"
 PROJECT="$WORK/install/project-full"
 QZPACK="$ROOT/build/native/tools/qzpack/qzpack"
-STUB="$ROOT/build/stub/src/platform/win32/qzsetup.exe"
-UNINSTALLER="$ROOT/build/stub/src/platform/win32/Uninstall.exe"
+STUB="$ROOT/build/stub/src/programs/qzsetup.exe"
+UNINSTALLER="$ROOT/build/stub/src/programs/Uninstall.exe"
 WINE_TIMEOUT=900
 
 for tool in "$QZPACK" "$STUB" "$UNINSTALLER"; do

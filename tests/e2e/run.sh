@@ -33,9 +33,9 @@ first_of() {
 }
 mingw=${QZ_MINGW_BUILD:-$REPO/build/mingw}
 export QZ_PACK=${QZ_PACK:-$(first_of "$REPO/out/bin/qzpack" "$REPO/build/native/tools/qzpack/qzpack")}
-export QZ_STUB=${QZ_STUB:-$(first_of "$REPO/out/bin/qzsetup.exe" "$REPO/build/stub/src/platform/win32/qzsetup.exe")}
+export QZ_STUB=${QZ_STUB:-$(first_of "$REPO/out/bin/qzsetup.exe" "$REPO/build/stub/src/programs/qzsetup.exe")}
 export QZ_UNINSTALLER=${QZ_UNINSTALLER:-$(first_of "$REPO/out/bin/Uninstall.exe" \
-  "$REPO/build/stub/src/platform/win32/Uninstall.exe")}
+  "$REPO/build/stub/src/programs/Uninstall.exe")}
 export QZ_DRIVER_DIR=$mingw/tests/e2e/driver
 export E2E_OUT=$REPO/build/e2e
 
