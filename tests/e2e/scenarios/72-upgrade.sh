@@ -130,7 +130,9 @@ upgrade_unattended_foreign() {
   e2e_start /s /suppressmsgboxes '/log=C:\pkg\upgrade.log'
   expect_exit 0
   [ -f "$WINEPREFIX/drive_c/Apps/E2E Wizard/uninstalled.txt" ] || fail "the uninstaller did not run"
-  expect_eq "still registered" "$(earlier_registered)" no
+  # The entry now names the new installation's uninstaller.
+  expect_eq "UninstallString" "$(reg_data 32 "$EARLIER_KEY" UninstallString)" \
+    'REG_SZ C:\Program Files\E2E Wizard\Uninstall.exe'
   [ -f "$(wizard_installed)/app.txt" ] || fail "app.txt was not installed"
   upgrade72_expect_lines \
     "  Earlier installation: running its uninstaller C:\\\\Apps\\\\E2E Wizard\\\\Uninstall\\.exe\$" \
