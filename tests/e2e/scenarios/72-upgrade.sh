@@ -96,6 +96,8 @@ upgrade_unattended() {
   text=$(upgrade72_log)
   grep -qE "  Uninstaller \(original\) exit code 0\$" <<<"$text" || fail "the log lacks the original's end"$'\n'"$text"
   ! grep -q "Message box" <<<"$text" || fail "a box was shown:"$'\n'"$text"
+  # The uninstaller added to the file setup held open: one byte-order mark.
+  expect_eq "byte-order marks" "$(LC_ALL=C grep -ao $'\xef\xbb\xbf' "$E2E_APP/upgrade.log" | wc -l)" 1
 }
 
 # Version 1's uninstaller cannot do its work (its record damaged): setup
