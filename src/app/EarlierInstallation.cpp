@@ -86,9 +86,9 @@ void HandleEarlierInstallation(Wizard& w) {
   Platform& p = w.platform;
   const std::string appName = w.macros.Resolve("<AppName>");
   const bool unattended = w.command.suppressBoxes;
-  // Whether this run has had an earlier installation uninstalled: its
-  // absence afterwards is then no reason to refuse an update.
-  bool uninstalled = false;
+  // Whether this run has run the earlier installation's uninstaller: the
+  // installation's absence afterwards is then no reason to refuse an update.
+  bool uninstallerRan = false;
   for (;;) {
     const std::string uninstaller =
         p.registry.ReadString(RegistryRoot::LocalMachine, kUninstallKeyPrefix + appName, "UninstallString")
@@ -99,7 +99,7 @@ void HandleEarlierInstallation(Wizard& w) {
     }
 
     if (uninstaller.empty() || !p.files.FileExists(uninstaller)) {
-      if (uninstalled) {
+      if (uninstallerRan) {
         p.log.Line("Earlier installation: removed by its uninstaller; installing in its place");
         return;
       }
@@ -119,7 +119,7 @@ void HandleEarlierInstallation(Wizard& w) {
     if (unattended) {
       // Nobody can be asked again: an uninstaller that failed or was not
       // ours to drive would bring the question back forever.
-      if (uninstalled) {
+      if (uninstallerRan) {
         p.log.Write({"Earlier installation: still registered after its uninstaller ran (", uninstaller,
                      "): ending"});
         w.EndProcess(exit_code::kEndedBeforeInstall);
@@ -130,7 +130,7 @@ void HandleEarlierInstallation(Wizard& w) {
       w.EndProcess(exit_code::kEndedBeforeInstall);
     }
     RunUninstaller(w, uninstaller);
-    uninstalled = true;
+    uninstallerRan = true;
     // Looked for again: a finished uninstallation no longer shows, an
     // abandoned one brings the question back.
   }
