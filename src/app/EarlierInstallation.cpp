@@ -5,6 +5,7 @@
 #include "app/Wizard.h"
 #include "run/PathHelpers.h"
 #include "package/PathText.h"
+#include "platform/Log.h"
 #include "sysinfo/SystemInfo.h"
 
 namespace qz {
@@ -56,11 +57,38 @@ void InstallOver(Wizard& w, const std::string& uninstaller) {
   KeepEarlierGroup(w, folder);
 }
 
+// Runs the earlier installation's uninstaller and waits for it and for the
+// copy it works from. Unattended, our own uninstaller (the record beside it
+// tells) is run silently and adds to this run's log; any other runs as it
+// would for a person, as it takes no switches we know.
+void RunUninstaller(Wizard& w, const std::string& uninstaller) {
+  Platform& p = w.platform;
+  std::string parameters;
+  if (w.command.suppressBoxes && p.files.FileExists(JoinPath({ExtractFileDir(uninstaller), "Uninstall.ini"}))) {
+    parameters = "/s";
+    if (const std::string log = p.log.Path(); !log.empty()) parameters += " " + LogSwitchArgument(log);
+  }
+  p.log.Write({"Earlier installation: running its uninstaller ", uninstaller,
+               parameters.empty() ? "" : " ", parameters});
+  if (!RunAndWait(p.process, uninstaller, parameters, show_window::kNormal))
+    p.log.Write({"Earlier installation: its uninstaller could not be started: ", p.process.LastErrorText()});
+  while (IsProcessRunning(p.system, p.processes, kUninstallerProcess)) {
+    p.pump.Sleep(300);
+    p.pump.ProcessMessages();
+  }
+  p.pump.Sleep(300);
+  p.pump.ProcessMessages();
+}
+
 }  // namespace
 
 void HandleEarlierInstallation(Wizard& w) {
   Platform& p = w.platform;
   const std::string appName = w.macros.Resolve("<AppName>");
+  const bool unattended = w.command.suppressBoxes;
+  // Whether this run has run the earlier installation's uninstaller: the
+  // installation's absence afterwards is then no reason to refuse an update.
+  bool uninstallerRan = false;
   for (;;) {
     const std::string uninstaller =
         p.registry.ReadString(RegistryRoot::LocalMachine, kUninstallKeyPrefix + appName, "UninstallString")
@@ -71,6 +99,10 @@ void HandleEarlierInstallation(Wizard& w) {
     }
 
     if (uninstaller.empty() || !p.files.FileExists(uninstaller)) {
+      if (uninstallerRan) {
+        p.log.Line("Earlier installation: removed by its uninstaller; installing in its place");
+        return;
+      }
       p.log.Line("Earlier installation: none found");
       if (!w.Config().DisableUpdate()) return;
       p.log.Line("Earlier installation required (DisableUpdate): ending");
@@ -84,19 +116,23 @@ void HandleEarlierInstallation(Wizard& w) {
       return;
     }
 
-    if (p.dialogs.MessageBox(nullptr, w.Formatted("Messages", 11, appName), w.SetupCaption(),
-                             mb::kYesNo | mb::kIconWarning) != mb::kIdYes)
+    if (unattended) {
+      // Nobody can be asked again: an uninstaller that failed or was not
+      // ours to drive would bring the question back forever.
+      if (uninstallerRan) {
+        p.log.Write({"Earlier installation: still registered after its uninstaller ran (", uninstaller,
+                     "): ending"});
+        w.EndProcess(exit_code::kEndedBeforeInstall);
+      }
+      p.log.Write({"Earlier installation: ", uninstaller, "; uninstalling it first is answered Yes unattended"});
+    } else if (p.dialogs.MessageBox(nullptr, w.Formatted("Messages", 11, appName), w.SetupCaption(),
+                                    mb::kYesNo | mb::kIconWarning) != mb::kIdYes) {
       w.EndProcess(exit_code::kEndedBeforeInstall);
-    p.log.Write({"Earlier installation: running its uninstaller ", uninstaller});
-    RunAndWait(p.process, uninstaller, "", show_window::kNormal);
-    while (IsProcessRunning(p.system, p.processes, kUninstallerProcess)) {
-      p.pump.Sleep(300);
-      p.pump.ProcessMessages();
     }
-    p.pump.Sleep(300);
-    p.pump.ProcessMessages();
-    // Asked again: a finished uninstallation no longer shows, an abandoned
-    // one brings the question back.
+    RunUninstaller(w, uninstaller);
+    uninstallerRan = true;
+    // Looked for again: a finished uninstallation no longer shows, an
+    // abandoned one brings the question back.
   }
 }
 

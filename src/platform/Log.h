@@ -19,6 +19,9 @@ class ILog {
   // it exists), or a new "<kind> Log <date> #NNN.txt" in `tempFolder`. The
   // log's path; empty when it cannot be created.
   virtual std::string Start(const LogRequest& request, const std::string& tempFolder, const char* kind) = 0;
+  // The path Start gave; empty while no log is kept (so that a program this
+  // one starts can be told to add to the same file).
+  virtual std::string Path() const = 0;
   // Adds a line (ANSI text, no line break); nothing until the log started.
   virtual void Line(std::string_view text) = 0;
   // The parts one after the other, as one line.

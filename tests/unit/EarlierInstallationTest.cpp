@@ -174,6 +174,115 @@ TEST(EarlierInstallationTest, AnUninstallerThatCannotStartBringsTheQuestionBack)
   EXPECT_FALSE(h.WorkFolderLeft());
 }
 
+// "/s /suppressmsgboxes": uninstalling first is answered Yes without a box;
+// our own uninstaller (a record beside it) runs silently into this run's
+// log, any other as it stands; an installation still there afterwards ends
+// the run, which nobody could otherwise answer.
+TEST(EarlierInstallationTest, UnattendedTheEarlierInstallationIsUninstalledFirst) {
+  constexpr const char* kOurs = "\"C:\\Apps\\Old Demo\\Uninstall.exe\" /s \"/log=C:\\Logs\\deploy.log\"";
+  struct Case {
+    const char* what;
+    const char* setup;
+    bool record;         // Uninstall.ini beside the uninstaller
+    bool logged;         // "/log=C:\Logs\deploy.log"
+    bool removes;        // the uninstaller removes the entry
+    bool starts;         // the uninstaller can be started
+    const char* started; // its command line
+    bool installs;
+    const char* logLine;
+  } cases[] = {
+      {"ours, with the run's log", "DisableUpdate=0\r\n", true, true, true, true, kOurs, true,
+       "Earlier installation: removed by its uninstaller; installing in its place"},
+      {"ours, no log", "DisableUpdate=0\r\n", true, false, true, true, "\"C:\\Apps\\Old Demo\\Uninstall.exe\" /s",
+       true, nullptr},
+      {"not ours: started bare", "DisableUpdate=0\r\n", false, true, true, true,
+       "\"C:\\Apps\\Old Demo\\Uninstall.exe\" ", true,
+       "Earlier installation: running its uninstaller C:\\Apps\\Old Demo\\Uninstall.exe"},
+      {"an update-only package installs after the uninstall it asked for", "DisableUpdate=1\r\n", true, true, true,
+       true, kOurs, true, "Earlier installation: removed by its uninstaller; installing in its place"},
+      {"still registered afterwards", "DisableUpdate=0\r\n", true, true, false, true, kOurs, false,
+       "Earlier installation: still registered after its uninstaller ran (C:\\Apps\\Old Demo\\Uninstall.exe): "
+       "ending"},
+      {"not ours and still registered", "DisableUpdate=1\r\n", false, true, false, true,
+       "\"C:\\Apps\\Old Demo\\Uninstall.exe\" ", false,
+       "Earlier installation: still registered after its uninstaller ran (C:\\Apps\\Old Demo\\Uninstall.exe): "
+       "ending"},
+      {"cannot be started", "DisableUpdate=0\r\n", true, true, false, false, kOurs, false,
+       "Earlier installation: its uninstaller could not be started: The system cannot find the file specified. "
+       "(error 2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WizardHarness h;
+    h.setup = c.setup;
+    Register(h);
+    if (c.record) h.p.files.AddFile("C:\\Apps\\Old Demo\\Uninstall.ini", "[General]\r\n");
+    h.p.process.arguments = {"/s", "/suppressmsgboxes"};
+    if (c.logged) h.p.process.arguments.push_back("/log=C:\\Logs\\deploy.log");
+    if (c.logged)
+      h.p.log.Start(LogRequest{true, "C:\\Logs\\deploy.log"}, "C:\\Temp", "Setup");
+    else
+      h.p.log.started = true;  // the lines are kept, but no file is named
+    h.p.process.onStart = [&](const std::string&) {
+      if (c.removes) h.p.registry.Set(RegistryRoot::LocalMachine, kKey, "UninstallString", "");
+      return c.starts;
+    };
+    EXPECT_FALSE(h.Start());
+    EXPECT_TRUE(h.p.dialogs.shown.empty()) << "no box: " << h.LastBox();
+    ASSERT_EQ(h.p.process.started.size(), 1u) << "one run of the uninstaller, never a loop";
+    EXPECT_EQ(h.p.process.started[0].commandLine, c.started);
+    EXPECT_EQ(h.p.process.started[0].workingFolder, "C:\\Apps\\Old Demo\\");
+    EXPECT_EQ(h.installer.runs, c.installs ? 1 : 0);
+    EXPECT_EQ(h.exitCode, c.installs ? exit_code::kCompleted : exit_code::kEndedBeforeInstall);
+    if (!c.installs) {
+      EXPECT_FALSE(h.WorkFolderLeft());
+    }
+    if (c.logLine) {
+      EXPECT_NE(h.p.log.Text().find(std::string(c.logLine) + "\n"), std::string::npos) << h.p.log.Text();
+    }
+  }
+}
+
+// Without "/suppressmsgboxes" the question is asked, silent or not; and
+// once the user had the earlier installation removed, an update-only
+// package goes on instead of ending with "nothing to update".
+TEST(EarlierInstallationTest, AttendedTheQuestionIsAskedAndAnUpdateGoesOnAfterTheUninstall) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int answer;
+    bool goesOn;
+  } cases[] = {
+      {"silent without suppressing the boxes, No", {"/s"}, mb::kIdNo, false},
+      {"suppressing without /s is no unattended run", {"/suppressmsgboxes"}, mb::kIdNo, false},
+      {"the wizard, Yes", {}, mb::kIdYes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WizardHarness h;
+    h.setup = "DisableUpdate=1\r\nDialogWelcome=1\r\n";
+    Register(h);
+    h.p.files.AddFile("C:\\Apps\\Old Demo\\Uninstall.ini", "[General]\r\n");
+    h.p.process.arguments = c.arguments;
+    h.p.dialogs.answers = {c.answer};
+    h.p.process.onStart = [&](const std::string&) {
+      h.p.registry.Set(RegistryRoot::LocalMachine, kKey, "UninstallString", "");
+      return true;
+    };
+    EXPECT_EQ(h.Start(), c.goesOn);
+    ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.p.dialogs.shown[0].text, "English earlier Demo found");
+    if (!c.goesOn) {
+      EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
+      EXPECT_TRUE(h.p.process.started.empty());
+      continue;
+    }
+    ASSERT_EQ(h.p.process.started.size(), 1u);
+    EXPECT_EQ(h.p.process.started[0].commandLine, "\"C:\\Apps\\Old Demo\\Uninstall.exe\" ") << "as a person runs it";
+    EXPECT_EQ(h.Page(), 2);
+  }
+}
+
 TEST(EarlierInstallationTest, AMessageThatCannotTakeItsArgumentIsShownAsItStands) {
   WizardHarness h;
   h.setup = "DialogWelcome=1\r\n";

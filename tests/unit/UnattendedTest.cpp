@@ -289,5 +289,35 @@ TEST(DestinationSwitch, AnEarlierInstallationFixesTheFolderAndTheLogSaysSo) {
       << h.p.log.Text();
 }
 
+// The whole program, unattended over an earlier installation whose
+// uninstaller leaves it registered: no box, our uninstaller started once
+// with "/s" and the log that the command line started, and the end with 1
+// and its reason in that log.
+TEST(UnattendedUpgrade, AnInstallationLeftByItsUninstallerEndsTheRunWithOne) {
+  test::WizardHarness h;
+  h.setup = "DisableUpdate=1\r\n";
+  h.Package();
+  h.p.registry.Set(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo",
+                   "UninstallString", "C:\\Old\\Demo\\Uninstall.exe");
+  h.p.files.AddFolder("C:\\Old");
+  h.p.files.AddFolder("C:\\Old\\Demo");
+  h.p.files.AddFile("C:\\Old\\Demo\\Uninstall.exe", "MZ");
+  h.p.files.AddFile("C:\\Old\\Demo\\Uninstall.ini", "[General]\r\n");
+  h.p.process.arguments = {"/s", "/suppressmsgboxes", "/log"};
+  Platform services = h.p.Services();
+  const bool ended = !h.Do([&] { RunProgram(services); });
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
+  EXPECT_TRUE(h.p.dialogs.shown.empty());
+  ASSERT_EQ(h.p.process.started.size(), 1u);
+  EXPECT_EQ(h.p.process.started[0].commandLine,
+            "\"C:\\Old\\Demo\\Uninstall.exe\" /s \"/log=C:\\Temp\\Setup Log 2024-05-01 #001.txt\"");
+  ASSERT_GE(h.p.log.lines.size(), 2u);
+  EXPECT_EQ(h.p.log.lines[h.p.log.lines.size() - 2],
+            "Earlier installation: still registered after its uninstaller ran (C:\\Old\\Demo\\Uninstall.exe): ending");
+  EXPECT_EQ(h.p.log.lines.back(), "Exit code 1");
+  EXPECT_FALSE(h.WorkFolderLeft());
+}
+
 }  // namespace
 }  // namespace qz

@@ -78,6 +78,12 @@ class WizardHarness {
   // Builds the package and runs the program's start: start-up, then the
   // first activation of the window. False when the program ended.
   bool Start() {
+    Package();
+    return Do([&] { p.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", 500, 362}); });
+  }
+
+  // Puts the package together as the program file.
+  void Package() {
     FakeCabinet support{"",
                         {{"setup.ini", "[Setup]\r\nAppName=Demo\r\nAppVersion=2.0\r\n" + setup +
                                            // after the test's own keys, which come first and win
@@ -87,7 +93,6 @@ class WizardHarness {
     for (const auto& [name, text] : languages) support.entries.push_back({name + ".lng", text});
     for (const FakeEntry& file : files) support.entries.push_back(file);
     p.files.AddFile(p.process.programPath, ProgramFileBytes(253440, support.Serialize(), ""));
-    return Do([&] { p.windows.RunForm(form, FormDesign{kWizardWindowClass, "Setup", 500, 362}); });
   }
 
   // Runs a user's action; false when it ended the program.

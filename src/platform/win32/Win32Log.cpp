@@ -39,6 +39,7 @@ bool Win32Log::OpenWith(const std::string& path, unsigned long disposition) {
                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   file_ = file;
+  path_ = path;
   LARGE_INTEGER size;
   if (GetFileSizeEx(file, &size) && size.QuadPart == 0) WriteBytes("\xEF\xBB\xBF");
   return true;

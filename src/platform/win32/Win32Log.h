@@ -18,6 +18,7 @@ class Win32Log : public ILog {
 
   std::string Start(const LogRequest& request, const std::string& tempFolder, const char* kind) override;
   void Line(std::string_view text) override;
+  std::string Path() const override { return path_; }
 
  private:
   // Creates "<kind> Log <date> #NNN.txt" in the folder with the first free
@@ -26,6 +27,7 @@ class Win32Log : public ILog {
   bool OpenWith(const std::string& path, unsigned long disposition);
   void WriteBytes(const std::string& bytes);
   void* file_ = nullptr;
+  std::string path_;
 };
 
 // The local time now.

@@ -17,6 +17,7 @@ class MemoryLog : public ILog {
     started = true;
     return starts.back();
   }
+  std::string Path() const override { return started && !starts.empty() ? starts.back() : std::string(); }
   void Line(std::string_view text) override {
     if (started) lines.emplace_back(text);
   }
