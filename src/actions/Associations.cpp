@@ -13,16 +13,16 @@ constexpr int kMessageAssociation = 20;
 constexpr unsigned kPauseMs = 100;
 constexpr RegistryRoot kClasses = RegistryRoot::ClassesRoot;
 
-// Creates the key when it is missing and writes its default value.
-bool WriteDefault(IRegistry& registry, const std::string& key, const std::string& text) {
-  return registry.CreateKey(kClasses, key) && registry.WriteValue(kClasses, key, "", StringValue(text));
-}
+struct DefaultValue {
+  std::string key;
+  std::string text;
+};
 
 }  // namespace
 
 void CreateAssociation(const RunContext& run, const std::string& line) {
   const Control& box = run.controls.C(kIdCheckBox5);
-  if (box.Visible() && !box.Checked()) return run.PassOver("left out on the Start-menu page");
+  if (box.Visible() && !box.Checked()) return run.Skip("left out on the Start-menu page");
   std::vector<std::string> f = ActionFields(line);
   if (f.size() == kAssociationMinFields) f.emplace_back("0");
   if (!run.HasFields(f, kAssociationFieldCount)) return;
@@ -36,17 +36,25 @@ void CreateAssociation(const RunContext& run, const std::string& line) {
   const std::string typeKey = Concat({extension, "file"});
   const std::string icon = iconFile.empty() ? Concat({program, ",0"}) : Concat({iconFile, ",", iconIndex});
   IRegistry& registry = run.platform.registry;
-  try {
-    if (!WriteDefault(registry, extensionKey, typeKey) || !WriteDefault(registry, typeKey, description) ||
-        !WriteDefault(registry, Concat({typeKey, "\\DefaultIcon"}), icon) ||
-        !WriteDefault(registry, Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""}))) {
-      run.Fail(kMessageAssociation, extensionKey);
+  const DefaultValue values[] = {
+      {extensionKey, typeKey},
+      {typeKey, description},
+      {Concat({typeKey, "\\DefaultIcon"}), icon},
+      {Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""})},
+  };
+  // Each key is created when missing and its default value written.
+  for (const DefaultValue& v : values) {
+    if (!registry.CreateKey(kClasses, v.key) || !registry.WriteValue(kClasses, v.key, "", StringValue(v.text))) {
+      run.Fail(kMessageAssociation, extensionKey,
+               run.Cause(Concat({"the key HKEY_CLASSES_ROOT\\", v.key, " could not be written"}), registry.LastError()));
       return;
     }
+  }
+  try {
     run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", extensionKey}));
     run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", typeKey}));
   } catch (const Error&) {
-    run.Fail(kMessageAssociation, extensionKey);
+    run.Fail(kMessageAssociation, extensionKey, run.RecordCause());
     return;
   }
   run.Pause(kPauseMs);
