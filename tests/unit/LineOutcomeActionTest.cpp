@@ -32,15 +32,15 @@ std::vector<LineCase> Cases() {
   const RegistryRoot user = RegistryRoot::CurrentUser;
   return {
       // [Shortcuts]
-      {"shortcut", "Shortcuts", "<InstallDir>\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?", Nothing, "done", 0},
+      {"shortcut", "Shortcuts", "<InstallDir>\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?Normal", Nothing, "done", 0},
       {"shortcut, 7 fields", "Shortcuts", "<InstallDir>\\a.lnk*?C:\\x.exe*?d*?*?*?*?0", Nothing,
        "passed over: 7 fields, 8 needed", 3},
-      {"shortcut left out", "Shortcuts", "<ProgramGroup>\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?",
+      {"shortcut left out", "Shortcuts", "<ProgramGroup>\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?Normal",
        [](H& h) { h.C(kIdCheckBox2).SetChecked(true); }, "skipped: left out on the Start-menu page", 0},
-      {"shortcut folder denied", "Shortcuts", "C:\\Links\\sub\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?",
+      {"shortcut folder denied", "Shortcuts", "C:\\Links\\sub\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?Normal",
        [](H& h) { h.p.files.failCreateDirectory.insert("c:\\links"); },
        "FAILED: the folder C:\\Links could not be created: error 5: Access is denied", 3},
-      {"shortcut, no link object", "Shortcuts", "<InstallDir>\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?",
+      {"shortcut, no link object", "Shortcuts", "<InstallDir>\\a.lnk*?C:\\x.exe*?d*?*?*?*?0*?Normal",
        [](H& h) { h.p.links.linkObjectAvailable = false; },
        "FAILED: the shell's link object could not be made: error 0x80040154", 3},
       // [Registry]
@@ -68,7 +68,7 @@ std::vector<LineCase> Cases() {
        [user](H& h) { h.p.registry.Set(user, "Software\\Demo", "N", "old"); },
        "skipped: the value exists and is not overwritten", 0},
       // [INI]
-      {"INI value", "INI", "<InstallDir>\\a.ini*?S*?K*?V*?Yes*?Yes", Nothing, "done", 0},
+      {"INI value", "INI", "C:\\Media\\a.ini*?S*?K*?V*?Yes*?Yes", Nothing, "done", 0},
       {"INI, 5 fields", "INI", "<InstallDir>\\a.ini*?S*?K*?V*?Yes", Nothing, "passed over: 5 fields, 6 needed", 3},
       {"INI folder missing", "INI", "Q:\\nowhere\\a.ini*?S*?K*?V*?Yes*?No", Nothing,
        "FAILED: the value could not be written: error 3: The system cannot find the path specified", 3},

@@ -54,7 +54,7 @@ TEST_F(OthersActionTest, EachKindRegistersAndRecordsItsFile) {
   EXPECT_EQ(Entries("Wallpaper"), std::vector<std::string>{"C:\\App\\w.bmp"});
   EXPECT_EQ(p.pump.slept, 500u);
   EXPECT_TRUE(p.dialogs.shown.empty());
-  EXPECT_TRUE(state.InstallErrors) << "no box, but the run ends with exit code 3";
+  EXPECT_FALSE(state.InstallErrors);
 }
 
 TEST_F(OthersActionTest, TheKeepFlagLeavesFontsLibrariesAndTypeLibrariesOutOfTheRecord) {
