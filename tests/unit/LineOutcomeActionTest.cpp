@@ -204,6 +204,29 @@ TEST(LineOutcome, EachLineIsLoggedWithWhatBecameOfItAndTheExitCodeFollows) {
   }
 }
 
+// A file skipped after its extraction failed (answered Ignore) counts as
+// well, and its log line carries the cabinet library's error with the
+// system's code and text, on one line.
+TEST(LineOutcome, AFileSkippedAfterAnErrorIsLoggedWithTheCauseAndMakesTheExitCodeThree) {
+  test::RunHarness h;
+  h.p.log.started = true;
+  const std::string target = "C:\\Program Files\\Demo\\a.txt";
+  h.Package({{"<InstallDir>\\a.txt", "data"}});
+  h.p.files.AddFolder("C:\\Program Files\\Demo");
+  h.p.files.AddFolder(target);  // a folder where the file goes
+  h.p.dialogs.answers = {mb::kIdIgnore};
+  ASSERT_TRUE(h.Run());
+  std::string logged;
+  for (const std::string& line : h.p.log.lines)
+    if (line.rfind("File " + target, 0) == 0) logged = line;
+  EXPECT_EQ(logged.rfind("File " + target + " [Overwrite]: new -> NOT installed (extraction failed, passed over): ", 0),
+            0u)
+      << logged;
+  EXPECT_NE(logged.find("System error 5 [0x0005]"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find_first_of("\r\n"), std::string::npos) << logged;
+  EXPECT_EQ(CompletedExitCode(h.state), 3);
+}
+
 // The lines start-up carries out count as well: a command before the
 // installation that cannot be started, a variable too short.
 TEST(LineOutcome, AStartUpLineThatFailsMakesTheExitCodeThreeThoughTheRunClearsItsOwnFlag) {
