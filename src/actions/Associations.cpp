@@ -13,10 +13,7 @@ constexpr int kMessageAssociation = 20;
 constexpr unsigned kPauseMs = 100;
 constexpr RegistryRoot kClasses = RegistryRoot::ClassesRoot;
 
-struct DefaultValue {
-  std::string key;
-  std::string text;
-};
+
 
 }  // namespace
 
@@ -36,19 +33,19 @@ void CreateAssociation(const RunContext& run, const std::string& line) {
   const std::string typeKey = Concat({extension, "file"});
   const std::string icon = iconFile.empty() ? Concat({program, ",0"}) : Concat({iconFile, ",", iconIndex});
   IRegistry& registry = run.platform.registry;
-  const DefaultValue values[] = {
-      {extensionKey, typeKey},
-      {typeKey, description},
-      {Concat({typeKey, "\\DefaultIcon"}), icon},
-      {Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""})},
+  std::string failed;  // the key that could not be written
+  // Creates the key when it is missing and writes its default value.
+  auto write = [&](const std::string& key, const std::string& text) {
+    if (registry.CreateKey(kClasses, key) && registry.WriteValue(kClasses, key, "", StringValue(text))) return true;
+    failed = key;
+    return false;
   };
-  // Each key is created when missing and its default value written.
-  for (const DefaultValue& v : values) {
-    if (!registry.CreateKey(kClasses, v.key) || !registry.WriteValue(kClasses, v.key, "", StringValue(v.text))) {
-      run.Fail(kMessageAssociation, extensionKey,
-               run.Cause(Concat({"the key HKEY_CLASSES_ROOT\\", v.key, " could not be written"}), registry.LastError()));
-      return;
-    }
+  if (!write(extensionKey, typeKey) || !write(typeKey, description) ||
+      !write(Concat({typeKey, "\\DefaultIcon"}), icon) ||
+      !write(Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""}))) {
+    run.Fail(kMessageAssociation, extensionKey,
+             run.Cause(Concat({"the key HKEY_CLASSES_ROOT\\", failed, " could not be written"}), registry.LastError()));
+    return;
   }
   try {
     run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", extensionKey}));

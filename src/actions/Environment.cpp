@@ -6,7 +6,6 @@
 #include "actions/ActionSections.h"
 #include "actions/EnvironmentVariable.h"
 #include "run/RunContext.h"
-#include "platform/NumberText.h"
 
 namespace qz {
 
@@ -32,10 +31,7 @@ std::string ApplyMode(const RunContext& run, const std::string& name, const std:
     if (WriteEnvironmentVariable(registry, name, current, value)) return std::string();
     return run.Cause("the variable could not be written", registry.LastError());
   };
-  const std::string notText =
-      current ? Concat({"the variable's value is no text (registry type ",
-                        DecimalText(static_cast<std::int32_t>(current->type)), ")"})
-              : std::string();
+  const char* notText = "the variable's value is no text";
 
   if (mode == "Remove") {
     if (!current) {

@@ -36,7 +36,7 @@ void WriteIniLine(const RunContext& run, const std::string& line) {
   } catch (const Error&) {
     run.Fail(kMessageIni, Concat({path, "<#>", key}),
              recording ? run.RecordCause()
-                       : run.Cause(Concat({"the value could not be written"}), run.platform.profile.LastError()));
+                       : run.Cause("the value could not be written", run.platform.profile.LastError()));
   }
   run.Pause(kPauseMs);
 }

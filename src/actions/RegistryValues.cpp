@@ -103,7 +103,7 @@ void WriteRegistryLine(const RunContext& run, const std::string& text) {
     }
     if (data.status == RegistryData::Valid && !registry.WriteValue(line.root, line.key, line.valueName, data.value)) {
       run.Fail(kMessageValue, valueText,
-               run.Cause(Concat({"the value could not be written"}), registry.LastError()));
+               run.Cause("the value could not be written", registry.LastError()));
       return;
     }
     if (data.status == RegistryData::UnknownType) run.PassOver(Concat({"type \"", line.type, "\" unknown"}));

@@ -88,7 +88,7 @@ void CreateShortcut(const RunContext& run, const std::string& line) {
     if (saved != ShellLinkResult::Saved) {
       run.Fail(kMessageShortcut, linkPath,
                run.Cause(saved == ShellLinkResult::NoLinkObject ? "the shell's link object could not be made"
-                                                                : Concat({"the shortcut could not be saved"}),
+                                                                : "the shortcut could not be saved",
                          run.platform.links.LastError()));
       return;
     }

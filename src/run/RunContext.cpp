@@ -46,15 +46,19 @@ std::string RunContext::Cause(std::string_view what, std::uint32_t code) const {
 }
 
 std::string RunContext::RecordCause() const {
-  return Cause(Concat({"the uninstall record ", record.Path(), " could not be written"}), platform.profile.LastError());
+  return Cause("the uninstall record could not be written", platform.profile.LastError());
 }
 
 void RunContext::PassOver(std::string_view reason) const {
-  outcome.passedOver = reason;
+  outcome.nothing = "passed over: ";
+  outcome.why = reason;
   state.InstallErrors = true;
 }
 
-void RunContext::Skip(std::string_view reason) const { outcome.skipped = reason; }
+void RunContext::Skip(std::string_view reason) const {
+  outcome.nothing = "skipped: ";
+  outcome.why = reason;
+}
 
 bool RunContext::HasFields(const std::vector<std::string>& fields, std::size_t needed) const {
   if (fields.size() == needed) return true;
@@ -64,14 +68,13 @@ bool RunContext::HasFields(const std::vector<std::string>& fields, std::size_t n
 }
 
 void RunContext::LogLine(const char* section, const std::string& line) const {
-  std::string result = "done";
-  if (!outcome.failure.empty())
-    result = "FAILED: " + outcome.failure;
-  else if (!outcome.passedOver.empty())
-    result = "passed over: " + outcome.passedOver;
-  else if (!outcome.skipped.empty())
-    result = "skipped: " + outcome.skipped;
-  platform.log.Write({"[", section, "] ", line, " -> ", result});
+  const char* word = outcome.nothing ? outcome.nothing : "done";
+  const std::string* why = &outcome.why;  // empty when done
+  if (!outcome.failure.empty()) {
+    word = "FAILED: ";
+    why = &outcome.failure;
+  }
+  platform.log.Write({"[", section, "] ", line, " -> ", word, *why});
   outcome = {};
 }
 

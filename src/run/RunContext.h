@@ -20,12 +20,12 @@ inline constexpr const char* kFileNotWrittenMessage = "Error creating file:<#>%s
 // failure's cause, or why the line changed nothing.
 struct ActionOutcome {
   std::string failure;
-  // The line could not do what it says (too few fields, an unknown mode):
-  // a fault of the run, as a failure is.
-  std::string passedOver;
-  // The line did what it says, and that was nothing (the value exists and
-  // is not overwritten, the user left it out).
-  std::string skipped;
+  // When the line changed nothing: "passed over: " (it could not do what
+  // it says: too few fields, an unknown mode; a fault of the run, as a
+  // failure is) or "skipped: " (it did what it says, and that was nothing:
+  // the value exists and is not overwritten, the user left it out).
+  const char* nothing = nullptr;
+  std::string why;
 };
 
 // The system's error code and its text, for the log: "error 5: Access is

@@ -295,7 +295,7 @@ TEST_F(ActionsOnWindowsTest, AFailedCallIsLoggedWithTheSystemsCodeAndText) {
   // A folder on the link's way is a file: CreateDirectory fails with
   // ERROR_ALREADY_EXISTS.
   WriteBytes(app_ + "\\plain", "not a folder");
-  const std::string shortcut = "<InstallDir>\\plain\\Sub\\Tool.lnk*?C:\\x.exe*?*?*?*?*?0*?";
+  const std::string shortcut = "<InstallDir>\\plain\\Sub\\Tool.lnk*?C:\\x.exe*?*?*?*?*?0*?Normal";
   qz::CreateShortcut(withLog, shortcut);
   withLog.LogLine("Shortcuts", shortcut);
   ASSERT_EQ(log.lines.size(), 1u);
