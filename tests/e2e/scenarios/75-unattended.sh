@@ -92,6 +92,18 @@ unattended_ask_answered() {
     'File C:\Target\sub\ask.txt [Ask]: exists, kept (answer No) -> not copied' "Exit code 0"
 }
 
+# A command that cannot be started is all that goes wrong: the run completes,
+# ends with 3, and the log gives the system's code and text for it.
+unattended_command_fails() {
+  unattended_project command \
+    '[Commands]\r\n0=<InstallDir>\\missing.exe*?*?Normal*?After Installation*?Yes*?\r\n'
+  e2e_start /s /suppressmsgboxes '/log=C:\command.txt' '/D=C:\Target'
+  expect_exit 3
+  expect_eq "the files are installed" "$(tr -d '\r' <"$WINEPREFIX/drive_c/Target/a.txt")" "first file"
+  expect_log "$WINEPREFIX/drive_c/command.txt" \
+    '-> FAILED: C:\Target\missing.exe could not be started: error 2: ' "Exit code 3"
+}
+
 # A log in a folder that does not exist: exit 1 before anything changes.
 unattended_log_folder_missing() {
   unattended_project nolog
@@ -112,5 +124,6 @@ unattended_relative_destination() {
 
 e2e_scenario unattended-log-destination unattended_log_and_destination
 e2e_scenario unattended-ask-answered unattended_ask_answered
+e2e_scenario unattended-command-fails unattended_command_fails
 e2e_scenario unattended-log-folder-missing unattended_log_folder_missing
 e2e_scenario unattended-relative-destination unattended_relative_destination
