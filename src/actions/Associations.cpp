@@ -13,16 +13,13 @@ constexpr int kMessageAssociation = 20;
 constexpr unsigned kPauseMs = 100;
 constexpr RegistryRoot kClasses = RegistryRoot::ClassesRoot;
 
-// Creates the key when it is missing and writes its default value.
-bool WriteDefault(IRegistry& registry, const std::string& key, const std::string& text) {
-  return registry.CreateKey(kClasses, key) && registry.WriteValue(kClasses, key, "", StringValue(text));
-}
+
 
 }  // namespace
 
 void CreateAssociation(const RunContext& run, const std::string& line) {
   const Control& box = run.controls.C(kIdCheckBox5);
-  if (box.Visible() && !box.Checked()) return run.PassOver("left out on the Start-menu page");
+  if (box.Visible() && !box.Checked()) return run.Skip("left out on the Start-menu page");
   std::vector<std::string> f = ActionFields(line);
   if (f.size() == kAssociationMinFields) f.emplace_back("0");
   if (!run.HasFields(f, kAssociationFieldCount)) return;
@@ -36,17 +33,25 @@ void CreateAssociation(const RunContext& run, const std::string& line) {
   const std::string typeKey = Concat({extension, "file"});
   const std::string icon = iconFile.empty() ? Concat({program, ",0"}) : Concat({iconFile, ",", iconIndex});
   IRegistry& registry = run.platform.registry;
+  std::string failed;  // the key that could not be written
+  // Creates the key when it is missing and writes its default value.
+  auto write = [&](const std::string& key, const std::string& text) {
+    if (registry.CreateKey(kClasses, key) && registry.WriteValue(kClasses, key, "", StringValue(text))) return true;
+    failed = key;
+    return false;
+  };
+  if (!write(extensionKey, typeKey) || !write(typeKey, description) ||
+      !write(Concat({typeKey, "\\DefaultIcon"}), icon) ||
+      !write(Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""}))) {
+    run.Fail(kMessageAssociation, extensionKey,
+             run.Cause(Concat({"the key HKEY_CLASSES_ROOT\\", failed, " could not be written"}), registry.LastError()));
+    return;
+  }
   try {
-    if (!WriteDefault(registry, extensionKey, typeKey) || !WriteDefault(registry, typeKey, description) ||
-        !WriteDefault(registry, Concat({typeKey, "\\DefaultIcon"}), icon) ||
-        !WriteDefault(registry, Concat({typeKey, "\\shell\\open\\command"}), Concat({"\"", program, "\" \"%1\""}))) {
-      run.Fail(kMessageAssociation, extensionKey);
-      return;
-    }
     run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", extensionKey}));
     run.record.AppendRecordEntry("RegistryKeys", RecordEntry({"HKEY_CLASSES_ROOT", typeKey}));
   } catch (const Error&) {
-    run.Fail(kMessageAssociation, extensionKey);
+    run.Fail(kMessageAssociation, extensionKey, run.RecordCause());
     return;
   }
   run.Pause(kPauseMs);

@@ -22,16 +22,21 @@ void WriteIniLine(const RunContext& run, const std::string& line) {
   const bool overwrite = IsYes(f[4]), uninstall = IsYes(f[5]);
 
   IniFile file(run.platform.profile, path);
+  bool recording = true;  // which write failed: the record's or the line's
   try {
     // A file that this line brings into being may go at uninstall; it is
     // recorded before the write, and stays recorded if the write fails.
     if (uninstall && !run.platform.files.FileExists(path)) run.record.AppendRecordEntry("Files", path);
     if (!overwrite && file.ValueExists(section, key, run.platform.system))
-      return run.PassOver("the value exists and is not overwritten");
+      return run.Skip("the value exists and is not overwritten");
+    recording = false;
     file.WriteString(section, key, value);
+    recording = true;
     if (uninstall) run.record.AppendRecordEntry("INIValues", RecordEntry({path, section, key}));
   } catch (const Error&) {
-    run.Fail(kMessageIni, Concat({path, "<#>", key}));
+    run.Fail(kMessageIni, Concat({path, "<#>", key}),
+             recording ? run.RecordCause()
+                       : run.Cause("the value could not be written", run.platform.profile.LastError()));
   }
   run.Pause(kPauseMs);
 }

@@ -6,6 +6,7 @@
 #include "model/ControlIds.h"
 #include "run/RunContext.h"
 #include "package/SetupSections.h"
+#include "platform/NumberText.h"
 
 namespace qz {
 
@@ -63,7 +64,9 @@ bool CreateKeys(const RunContext& run, const RegistryLine& line) {
     const std::string level = line.key.substr(0, at);
     if (!level.empty() && !run.platform.registry.KeyExists(line.root, level)) {
       if (!run.platform.registry.CreateKey(line.root, level)) {
-        run.Fail(kMessageKey, Concat({line.rootText, "\\", level}));
+        const std::string shown = Concat({line.rootText, "\\", level});
+        run.Fail(kMessageKey, shown,
+                 run.Cause(Concat({"the key ", shown, " could not be created"}), run.platform.registry.LastError()));
         return false;
       }
       if (line.uninstall && !KeptByAnotherLine(run, level))
@@ -71,6 +74,14 @@ bool CreateKeys(const RunContext& run, const RegistryLine& line) {
     }
     if (at == std::string::npos) return true;
   }
+}
+
+// Why the data cannot be written as the line's type, in plain words.
+std::string InvalidData(const RegistryLine& line) {
+  if (line.type == "REG_DWORD" || line.type == "DWORD")
+    return Concat({"the data ", line.data, " is no number for REG_DWORD"});
+  return Concat({"the data ", line.data, " is no list of hexadecimal byte pairs for REG_BINARY (at most ",
+                 DecimalText(static_cast<std::int32_t>(kMaxBinaryBytes)), " bytes)"});
 }
 
 }  // namespace
@@ -83,12 +94,16 @@ void WriteRegistryLine(const RunContext& run, const std::string& text) {
   try {
     if (!CreateKeys(run, line)) return;
     if (!line.overwrite && registry.ReadValue(line.root, line.key, line.valueName, RegistryView::Own))
-      return run.PassOver("the value exists and is not overwritten");
+      return run.Skip("the value exists and is not overwritten");
 
     const RegistryData data = EncodeRegistryData(line.type, line.data);
-    if (data.status == RegistryData::Invalid ||
-        (data.status == RegistryData::Valid && !registry.WriteValue(line.root, line.key, line.valueName, data.value))) {
-      run.Fail(kMessageValue, valueText);
+    if (data.status == RegistryData::Invalid) {
+      run.Fail(kMessageValue, valueText, InvalidData(line));
+      return;
+    }
+    if (data.status == RegistryData::Valid && !registry.WriteValue(line.root, line.key, line.valueName, data.value)) {
+      run.Fail(kMessageValue, valueText,
+               run.Cause("the value could not be written", registry.LastError()));
       return;
     }
     if (data.status == RegistryData::UnknownType) run.PassOver(Concat({"type \"", line.type, "\" unknown"}));
@@ -96,8 +111,7 @@ void WriteRegistryLine(const RunContext& run, const std::string& text) {
     if (line.uninstall)
       run.record.AppendRecordEntry("RegistryValues", RecordEntry({line.rootText, line.key, line.valueName}));
   } catch (const Error&) {
-    // The uninstall record refused an entry.
-    run.Fail(kMessageValue, valueText);
+    run.Fail(kMessageValue, valueText, run.RecordCause());
     return;
   }
   run.Pause(kPauseMs);

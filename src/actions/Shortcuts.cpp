@@ -52,7 +52,8 @@ bool CreateFoldersFor(const RunContext& run, const std::string& file) {
     const std::string folder = file.substr(0, at);
     if (folder.size() <= root || folder.back() == '\\' || run.platform.files.DirectoryExists(folder)) continue;
     if (!run.platform.files.CreateDirectory(folder)) {
-      run.Fail(kMessageFolder, folder);
+      run.Fail(kMessageFolder, folder,
+               run.Cause(Concat({"the folder ", folder, " could not be created"}), run.platform.files.LastError()));
       return false;
     }
     run.record.AppendRecordEntry("Folders", folder);
@@ -63,7 +64,7 @@ bool CreateFoldersFor(const RunContext& run, const std::string& file) {
 }  // namespace
 
 void CreateShortcut(const RunContext& run, const std::string& line) {
-  if (LeftOutByUser(run, line)) return run.PassOver("left out on the Start-menu page");
+  if (LeftOutByUser(run, line)) return run.Skip("left out on the Start-menu page");
   const std::vector<std::string> fields = ActionFields(line);
   if (!run.HasFields(fields, kFieldCount)) return;
 
@@ -83,14 +84,17 @@ void CreateShortcut(const RunContext& run, const std::string& line) {
   run.SetFileLine(ShortenDisplayPath(linkPath));
   try {
     if (!CreateFoldersFor(run, linkPath)) return;
-    if (run.platform.links.Save(linkPath, link) != ShellLinkResult::Saved) {
-      run.Fail(kMessageShortcut, linkPath);
+    const ShellLinkResult saved = run.platform.links.Save(linkPath, link);
+    if (saved != ShellLinkResult::Saved) {
+      run.Fail(kMessageShortcut, linkPath,
+               run.Cause(saved == ShellLinkResult::NoLinkObject ? "the shell's link object could not be made"
+                                                                : "the shortcut could not be saved",
+                         run.platform.links.LastError()));
       return;
     }
     run.record.AppendRecordEntry("Files", linkPath);
   } catch (const Error&) {
-    // The uninstall record refused an entry.
-    run.Fail(kMessageShortcut, linkPath);
+    run.Fail(kMessageShortcut, linkPath, run.RecordCause());
     return;
   }
   run.Pause(kPauseMs);

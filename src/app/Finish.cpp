@@ -12,11 +12,15 @@ bool Chosen(Wizard& w, int checkBox) { return w.C(checkBox).Visible() && w.C(che
 
 }  // namespace
 
+int CompletedExitCode(const SetupState& state) {
+  return state.CompletedWithErrors() ? exit_code::kCompletedWithErrors : exit_code::kCompleted;
+}
+
 bool CloseQuery(Wizard& w) {
   if (w.closeGranted) return false;  // the install run is ending the program
   if (w.state.CurrentPage == 10) {
     RunFinishActions(w);
-    w.exitCode = w.state.InstallErrors ? exit_code::kCompletedWithErrors : exit_code::kCompleted;
+    w.exitCode = CompletedExitCode(w.state);
     return true;
   }
   const int answer = w.platform.dialogs.MessageBox(w.Owner(), w.Expanded("Messages", 1), w.Expanded("Messages", 0),

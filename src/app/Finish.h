@@ -3,6 +3,11 @@
 namespace qz {
 
 struct Wizard;
+struct SetupState;
+
+// The exit code of an installation that completed: 3 when a line failed or
+// was passed over (at start-up or in the run), else 0.
+int CompletedExitCode(const SetupState& state);
 
 // Whether the window may close. On the finish page the close performs the
 // finish options; elsewhere the user is asked first. A cancel confirmed

@@ -180,7 +180,7 @@ constexpr FinishOption kFinishOptions[] = {
 void BuildFinishPage(Wizard& w) {
   const SetupConfig& c = w.Config();
   w.C(kIdLabel2).SetText(w.macros.Expand(
-      Concat({w.Raw("SetupComplete", 1), "<#><#>", w.Raw("SetupComplete", w.state.InstallErrors ? 2 : 3)})));
+      Concat({w.Raw("SetupComplete", 1), "<#><#>", w.Raw("SetupComplete", w.state.CompletedWithErrors() ? 2 : 3)})));
   w.C(kIdCheckCustomRun).SetText(w.macros.Expand(c.CustomActionName()));
   w.Hide(kIdBtnBack);
   w.Hide(kIdBtnCancel);

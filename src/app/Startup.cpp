@@ -4,6 +4,7 @@
 #include "actions/Commands.h"
 #include "model/ControlIds.h"
 #include "app/EarlierInstallation.h"
+#include "app/Finish.h"
 #include "app/Languages.h"
 #include "app/Wizard.h"
 #include "run/PathHelpers.h"
@@ -132,9 +133,9 @@ void RunStartup(Wizard& w) {
     w.EndProcess(exit_code::kEndedBeforeInstall);
 
   for (const std::string& line : SectionValues(w.Config(), setup_section::kCommands))
-    RunCommandLine(p, w.macros, CommandStage::Startup, line, nullptr);
+    if (!RunCommandLine(p, w.macros, CommandStage::Startup, line, nullptr)) w.state.StartupErrors = true;
   for (const std::string& line : SectionValues(w.Config(), setup_section::kVariables))
-    DefineVariable(p, w.macros, line, w.userVariables);
+    if (!DefineVariable(p, w.macros, line, w.userVariables)) w.state.StartupErrors = true;
 
   ReadPageFlags(w);
   PrepareDestination(w);
@@ -158,7 +159,7 @@ void RunSilentInstall(Wizard& w) {
   } catch (const Error&) {
     w.EndProcess(exit_code::kInstallStopped);
   }
-  w.EndProcess(w.state.InstallErrors ? exit_code::kCompletedWithErrors : exit_code::kCompleted);
+  w.EndProcess(CompletedExitCode(w.state));
 }
 
 }  // namespace qz

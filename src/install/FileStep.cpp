@@ -181,9 +181,10 @@ void FileStep::Install(std::int32_t index, std::int32_t count) {
     files.DeleteFile(line.destination);
     decision = "exists, replaced (the packaged version is newer)";
   }
-  const bool extracted = Extract(line);
+  std::string failure;  // the last extraction's error, with the system's code and text
+  const bool extracted = Extract(line, failure);
   if (extracted && line.remove) installedFiles_.push_back(line.destination);
-  LogFile(line, decision, extracted ? "installed" : "NOT installed (extraction failed, passed over)");
+  LogFile(line, decision, extracted ? "installed" : "NOT installed (extraction failed, passed over): " + failure);
   Advance(line);
 }
 
@@ -279,7 +280,7 @@ bool FileStep::PackagedIsNewer(const Line& line) {
   return IsFileNewer(platform.files, platform.versions, copy, line.destination);
 }
 
-bool FileStep::Extract(const Line& line) {
+bool FileStep::Extract(const Line& line, std::string& failure) {
   Platform& platform = run_.platform;
   LineReader reader(platform);
   for (;;) {
@@ -288,7 +289,8 @@ bool FileStep::Extract(const Line& line) {
     try {
       (*reader).Extract(scratch_, ExtractFilePath(line.destination), 0);
       return true;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+      failure = e.what();
     }
     const std::string extension = UpperExtension(line.destination);
     if (extension == ".DLL" || extension == ".OCX") {

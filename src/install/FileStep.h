@@ -45,7 +45,7 @@ class FileStep {
   FileHandle RewindScratch();
   void LendScratch();
   bool PackagedIsNewer(const Line& line);
-  bool Extract(const Line& line);
+  bool Extract(const Line& line, std::string& failure);
   void Advance(const Line& line);
   // The line passed over with the installed file kept, and why.
   void Keep(const Line& line, std::string_view decision);

@@ -126,7 +126,9 @@ class InstallRun {
     IFileSystem& files = parts_.platform.files;
     std::optional<std::string> bytes = earlierRecordUnread_ ? std::nullopt : ReadWholeFile(files, record_.Path());
     if (bytes && WriteWholeFile(files, RecordInInstallDir(), *bytes)) return bytes;
-    run_.FailWithText(FormatMessage(kFileNotWrittenMessage, RecordInInstallDir()));
+    run_.FailWithText(FormatMessage(kFileNotWrittenMessage, RecordInInstallDir()),
+                      earlierRecordUnread_ ? "the earlier record could not be read, and is kept"
+                                           : run_.Cause("the record could not be written", files.LastError()));
     return std::nullopt;
   }
 
@@ -136,7 +138,8 @@ class InstallRun {
   void SealRecord(const std::string& bytes) {
     Platform& p = parts_.platform;
     if (!WriteRecordSeal(p.files, p.system, p.digest, p.registry, RecordInInstallDir(), bytes))
-      run_.Fail(kRegistryValueMessage, kRecordSealKeyShown);
+      run_.Fail(kRegistryValueMessage, kRecordSealKeyShown,
+                run_.Cause("the record's seal could not be written", p.registry.LastError()));
     run_.LogLine("Uninstall record seal", RecordInInstallDir());
   }
 
@@ -195,8 +198,9 @@ class InstallRun {
     run_.SetFileLine("");
 
     for (const std::string& key : parts_.config.ReadSection(setup_section::kCommands))
-      RunCommandLine(parts_.platform, parts_.macros, CommandStage::InstallRun,
-                     parts_.config.ReadString(setup_section::kCommands, key, ""), &record_);
+      if (!RunCommandLine(parts_.platform, parts_.macros, CommandStage::InstallRun,
+                          parts_.config.ReadString(setup_section::kCommands, key, ""), &record_))
+        parts_.state.InstallErrors = true;
   }
 
   void Finish() {

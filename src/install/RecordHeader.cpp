@@ -86,7 +86,9 @@ void RegisterUninstallEntry(const RunContext& run, const std::string& installDir
   entry.Text("Publisher", macros.Resolve("<CompanyName>"));
   entry.Text("UninstallString", macros.Expand("<InstallDir>\\Uninstall.exe"));
   entry.Text("URLInfoAbout", macros.Expand(macros.Resolve("<WebSite>")));
-  if (!entry.Ok()) run.Fail(15, "HKEY_LOCAL_MACHINE\\" + entry.Key());
+  if (!entry.Ok())
+    run.Fail(15, "HKEY_LOCAL_MACHINE\\" + entry.Key(),
+             run.Cause("the Add/Remove entry could not be written", run.platform.registry.LastError()));
   run.record.AppendRecordEntry("RegistryKeys", "HKEY_LOCAL_MACHINE*?" + entry.Key());
 }
 

@@ -11,8 +11,15 @@ struct SetupState {
   int CurrentPage = 0;
   // Pages 1 to 9 (index 0 unused).
   bool PageEnabled[10] = {};
-  // An operation of the install run failed and was passed over.
+  // An operation of the install run failed, or a line of it could not do
+  // what it says, and the run went on.
   bool InstallErrors = false;
+  // The same for a line that start-up carries out ([Commands] before the
+  // installation, [Variables]); the run's start does not clear it.
+  bool StartupErrors = false;
+  // What the finish page and the exit code tell: something failed or was
+  // passed over (exit code 3).
+  bool CompletedWithErrors() const { return InstallErrors || StartupErrors; }
   // The user confirmed cancelling while the progress page was shown.
   bool CancelRequested = false;
   // The install run writes the uninstall record into the installation folder.

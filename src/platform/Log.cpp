@@ -27,8 +27,20 @@ void AppendDate(std::string& out, const LogTime& t) {
 }  // namespace
 
 void ILog::Write(std::initializer_list<std::string_view> parts) {
+  // A line of the log stays one line: a text of several (a box's text, the
+  // system's message) shows its line breaks as " | ".
   std::string line;
-  for (std::string_view part : parts) line += part;
+  for (std::string_view part : parts) {
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      const char c = part[i];
+      if (c != '\r' && c != '\n') {
+        line += c;
+        continue;
+      }
+      if (c == '\r' && i + 1 < part.size() && part[i + 1] == '\n') ++i;
+      line += " | ";
+    }
+  }
   Line(line);
 }
 

@@ -24,7 +24,8 @@ class ILog {
   virtual std::string Path() const = 0;
   // Adds a line (ANSI text, no line break); nothing until the log started.
   virtual void Line(std::string_view text) = 0;
-  // The parts one after the other, as one line.
+  // The parts one after the other, as one line: line breaks in them are
+  // written as " | ".
   void Write(std::initializer_list<std::string_view> parts);
 };
 

@@ -2,25 +2,6 @@
 
 namespace qz {
 
-namespace {
-
-// The box's text on one line: its line breaks as " | ".
-std::string OneLine(const std::string& text) {
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      line += " | ";
-    } else {
-      line += c;
-    }
-  }
-  return line;
-}
-
-}  // namespace
-
 int UnattendedAnswer(unsigned flags) {
   switch (flags & 0xF) {
     case mb::kAbortRetryIgnore: return mb::kIdIgnore;
@@ -38,7 +19,7 @@ const char* AnswerName(int answer) {
 
 int LoggedDialogs::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                               unsigned flags) {
-  log_.Write({"Message box \"", caption, "\": ", OneLine(text)});
+  log_.Write({"Message box \"", caption, "\": ", text});
   if (unattended_) {
     const int answer = UnattendedAnswer(flags);
     log_.Write({"  answered ", AnswerName(answer), " unattended"});

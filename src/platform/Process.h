@@ -35,9 +35,12 @@ class IProcess {
   // Starts a program as StartAndWait does, without waiting. False when it
   // could not be started.
   virtual bool Start(const std::string& commandLine, const std::string& workingFolder, int show) = 0;
-  // The system's text for the last error of a call made by this thread
-  // ("The system cannot find the file specified."), for the log.
-  virtual std::string LastErrorText() = 0;
+  // The system's error code of the last start that failed, for the log.
+  virtual std::uint32_t LastError() = 0;
+  // The system's text for an error code, in the system's language, without
+  // its final line break and period ("Access is denied"); empty when the
+  // system has none.
+  virtual std::string ErrorText(std::uint32_t code) = 0;
   // This process's id.
   virtual std::uint32_t ProcessId() = 0;
   // Waits until the process of that id has ended, at most timeoutMs; true

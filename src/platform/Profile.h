@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ class IProfile {
   // copy of all of it, held for the next read); writes nothing. For a large
   // file that is read once and then no more.
   virtual void Release(const std::string& file) = 0;
+  // The system's error code of the last write that failed, for the log.
+  virtual std::uint32_t LastError() = 0;
 };
 
 }  // namespace qz

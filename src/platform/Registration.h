@@ -56,6 +56,10 @@ class IRegistration {
   // WM_SETTINGCHANGE with the name of the changed area ("Environment") to
   // every top-level window; one that does not answer is given up on.
   virtual void BroadcastSettingChange(const std::string& area) = 0;
+  // The system's code of the last registration that failed or did not
+  // load (the library's HRESULT, or the loader's error code), for the log;
+  // 0 when the system gave none.
+  virtual std::uint32_t LastError() = 0;
 };
 
 }  // namespace qz

@@ -81,6 +81,9 @@ class IRegistry {
   // The names of the key's values in the program's own view; nullopt when
   // the key does not open for reading. The order is the system's.
   virtual std::optional<std::vector<std::string>> ValueNames(RegistryRoot root, const std::string& key) = 0;
+  // The system's error code of the last write, creation or deletion that
+  // failed (the code the registry function returned), for the log.
+  virtual std::uint32_t LastError() = 0;
 };
 
 // Texts and numbers as registry data.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/Dialogs.h"
@@ -14,6 +15,8 @@ class IShell {
   // the shell took the request.
   virtual bool Execute(WindowHandle owner, const std::string& verb, const std::string& file,
                        const std::string& parameters, const std::string& folder, int show) = 0;
+  // The system's error code of the last request the shell refused, for the log.
+  virtual std::uint32_t LastError() = 0;
 };
 
 }  // namespace qz

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace qz {
@@ -29,6 +30,8 @@ class IShellLinks {
   // folder, icon and window state in that order, and saves it to
   // linkPath (an existing file is replaced).
   virtual ShellLinkResult Save(const std::string& linkPath, const ShellLink& link) = 0;
+  // The system's code (an HRESULT) of the last Save that failed, for the log.
+  virtual std::uint32_t LastError() = 0;
 };
 
 }  // namespace qz

@@ -17,11 +17,20 @@ namespace qz {
 inline constexpr const char* kFileNotWrittenMessage = "Error creating file:<#>%s<#><#>Access is denied.";
 
 // What became of the action line being run, for the log: the first
-// failure's text, or why the line was passed over.
+// failure's cause, or why the line changed nothing.
 struct ActionOutcome {
   std::string failure;
-  std::string passedOver;
+  // When the line changed nothing: "passed over: " (it could not do what
+  // it says: too few fields, an unknown mode; a fault of the run, as a
+  // failure is) or "skipped: " (it did what it says, and that was nothing:
+  // the value exists and is not overwritten, the user left it out).
+  const char* nothing = nullptr;
+  std::string why;
 };
+
+// The system's error code and its text, for the log: "error 5: Access is
+// denied", an HRESULT in hex ("error 0x80004005: Unspecified error").
+std::string SystemCause(IProcess& process, std::uint32_t code);
 
 // What the install run and its actions share during one run.
 struct RunContext {
@@ -41,17 +50,31 @@ struct RunContext {
   // (FormatLanguageText).
   std::string Message(int key, const std::string& argument) const;
   // The failure of one operation that the run passes over: [Messages] key
-  // with the argument, error icon, OK; InstallErrors is set.
-  void Fail(int key, const std::string& argument) const;
+  // with the argument, error icon, OK; InstallErrors is set. The box keeps
+  // the language's text; the log takes the cause: what failed, and the
+  // system's code and text (SystemCause) or the reason in plain words.
+  void Fail(int key, const std::string& argument, std::string_view cause) const;
   // The same with a text of the program's own.
-  void FailWithText(const std::string& text) const;
-  // The line does nothing, for the reason given (the log names it).
+  void FailWithText(const std::string& text, std::string_view cause) const;
+  // A failure that shows no box (the line's kind has none): InstallErrors
+  // is set and the log takes the cause.
+  void FailQuietly(std::string_view cause) const;
+  // What failed, with the system's code and text: "<what>: error 5: …"
+  // (the text alone when the system gave no code).
+  std::string Cause(std::string_view what, std::uint32_t code) const;
+  // The uninstall record refused an entry: the cause, with the code of the
+  // profile write that failed.
+  std::string RecordCause() const;
+  // The line cannot do what it says, for the reason given: InstallErrors is
+  // set, so that the finish page warns and the run ends with exit code 3.
   void PassOver(std::string_view reason) const;
+  // The line changes nothing, as it asks (the log names why).
+  void Skip(std::string_view reason) const;
   // Whether the line has the fields it needs; when not, it is passed over
   // with "7 fields, 8 needed".
   bool HasFields(const std::vector<std::string>& fields, std::size_t needed) const;
-  // Writes the line's outcome to the log ("done", "failed: …", "passed
-  // over: …") and clears it for the next line.
+  // Writes the line's outcome to the log ("done", "FAILED: …", "passed
+  // over: …", "skipped: …") and clears it for the next line.
   void LogLine(const char* section, const std::string& line) const;
   // The status line of the progress page: [Install] key, as it stands.
   void SetStatus(int installKey) const;

@@ -178,6 +178,7 @@ inline void ProfileWritesAsWindows(IProfile& profile, ProfileFiles& files, const
   std::vector<std::string> keys = profile.ReadKeys(path, "S", 16384);
   EXPECT_EQ(keys, (std::vector<std::string>{"K", "L", "N"}));
   EXPECT_FALSE(profile.WriteString(folder + "\\no-such-folder\\record.ini", "S", "K", "V"));
+  EXPECT_EQ(profile.LastError(), 3u) << "the system's code: ERROR_PATH_NOT_FOUND";
 }
 
 // Writing a section whole, as the install run adds its files and folders

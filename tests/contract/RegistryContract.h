@@ -28,6 +28,7 @@ inline void RegistryBehavesAsWindows(IRegistry& registry, const std::string& san
 
   // A value is written into an existing key only.
   EXPECT_FALSE(registry.WriteValue(hkcu, sandbox + "\\Missing", "V", StringValue("x")));
+  EXPECT_EQ(registry.LastError(), 2u) << "the code the registry gave: ERROR_FILE_NOT_FOUND";
   EXPECT_FALSE(registry.KeyExists(hkcu, sandbox + "\\Missing")) << "a write does not create the key";
 
   struct Case {
@@ -63,7 +64,9 @@ inline void RegistryBehavesAsWindows(IRegistry& registry, const std::string& san
   // Deleting: an existing value once; a missing value or key is a failure.
   EXPECT_TRUE(registry.DeleteValue(hkcu, a, "text"));
   EXPECT_FALSE(registry.DeleteValue(hkcu, a, "Text"));
+  EXPECT_EQ(registry.LastError(), 2u) << "a missing value: ERROR_FILE_NOT_FOUND";
   EXPECT_FALSE(registry.DeleteValue(hkcu, sandbox + "\\Missing", "Text"));
+  EXPECT_EQ(registry.LastError(), 2u) << "a missing key: ERROR_FILE_NOT_FOUND";
   EXPECT_EQ(registry.ReadString(hkcu, a, "Text"), std::nullopt);
 
   // Sub-keys come in the order of their names without regard to case,

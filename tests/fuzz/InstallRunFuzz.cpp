@@ -71,6 +71,7 @@ class BoundedProfile : public IProfile {
     Count();
     inner_.Release(file);
   }
+  std::uint32_t LastError() override { return inner_.LastError(); }
 
  private:
   void Count() { QZ_FUZZ_CHECK(--left_ >= 0); }

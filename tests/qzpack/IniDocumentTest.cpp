@@ -45,6 +45,7 @@ class DocumentFiles : public qz::contract::ProfileFiles, public qz::IProfile {
   }
   bool DeleteKey(const std::string&, const std::string&, const std::string&) override { return false; }
   void Release(const std::string&) override {}
+  std::uint32_t LastError() override { return 0; }  // reads only
 
  private:
   std::map<std::string, std::string> files_;

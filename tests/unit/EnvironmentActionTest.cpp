@@ -105,7 +105,8 @@ TEST_F(EnvironmentActionTest, FailuresShowMessage18AndNoPause) {
   EXPECT_TRUE(p.dialogs.shown.empty());
   EXPECT_EQ(Text("Tools"), "x");
 
-  // Without the right to write: every writing mode fails, Remove is silent.
+  // Without the right to write: every writing mode fails, Remove shows no
+  // box but counts.
   p.registry.DenyWrites(kMachine, kKey);
   for (const char* line : {"Tools*?y*?Append*?Yes", "New*?y*?Prepend*?Yes", "New*?y*?Overwrite*?No"}) {
     Reset();
@@ -116,7 +117,7 @@ TEST_F(EnvironmentActionTest, FailuresShowMessage18AndNoPause) {
   Reset();
   ApplyEnvironmentLine(*run, "Tools*?*?Remove*?Yes");
   EXPECT_TRUE(p.dialogs.shown.empty());
-  EXPECT_FALSE(state.InstallErrors);
+  EXPECT_TRUE(state.InstallErrors);
   EXPECT_EQ(Text("Tools"), "x");
   ExpectFailureBoxes();
 }

@@ -198,7 +198,7 @@ TEST(InstallRun, TheActionPhasesShowTheirStatusAndBroadcastOnce) {
     EXPECT_EQ(fileLines.back(), "");
     EXPECT_EQ(h.C(kIdListBox1).Items(), c.listBox);
     EXPECT_EQ(h.p.registration.settingChanges, std::vector<std::string>(c.broadcasts, "Environment"));
-    EXPECT_FALSE(h.state.InstallErrors);
+    EXPECT_EQ(h.state.InstallErrors, c.broadcasts == 1) << "the unknown mode \"No\" is passed over, and counted";
   }
 }
 

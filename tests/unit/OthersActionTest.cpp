@@ -96,7 +96,7 @@ TEST_F(OthersActionTest, AMissingFileIsReportedWhateverTheKind) {
 TEST_F(OthersActionTest, RegistrationFailures) {
   struct Case {
     const char* line;
-    const char* message;  // null: passed over silently
+    const char* message;  // null: no box
   } cases[] = {
       {"Font*?C:\\App\\bad.ttf*?No", "Error registering font:\r\nC:\\App\\bad.ttf"},
       {"DLL/ActiveX*?C:\\App\\noexport.dll*?No", "Unable to register DLL/OCX:\r\nC:\\App\\noexport.dll"},
@@ -117,7 +117,8 @@ TEST_F(OthersActionTest, RegistrationFailures) {
     Reset();
     ApplyOtherLine(*run, c.line);
     EXPECT_EQ(Shown(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.line;
-    EXPECT_EQ(state.InstallErrors, c.message != nullptr) << c.line;
+    // A library that does not load shows no box, but the run counts it.
+    EXPECT_TRUE(state.InstallErrors) << c.line;
     EXPECT_EQ(p.pump.slept, 100u) << c.line << ": the pause follows a failure too";
   }
   ExpectFailureBoxes();
@@ -136,7 +137,7 @@ TEST_F(OthersActionTest, AWallpaperThatCannotBeSetIsPassedOverSilently) {
   EXPECT_EQ(p.registration.wallpaperReloads, 1) << "the steps after a failed one are not taken";
   EXPECT_TRUE(Entries("Wallpaper").empty());
   EXPECT_TRUE(p.dialogs.shown.empty());
-  EXPECT_FALSE(state.InstallErrors);
+  EXPECT_TRUE(state.InstallErrors) << "no box, but the run ends with exit code 3";
 }
 
 TEST(ServerFiles, UnregisterServerFileAsksAnExistingLibraryOnceAndNeverReports) {

@@ -77,7 +77,7 @@ TEST_F(ShortcutActionTest, FieldsAsTheyAreWritten) {
     EXPECT_EQ(link->iconFile, c.iconFile) << c.line;
   }
   EXPECT_TRUE(p.dialogs.shown.empty());
-  EXPECT_FALSE(state.InstallErrors);
+  EXPECT_TRUE(state.InstallErrors) << "a line of another field count is passed over without a box, and counted";
 }
 
 TEST_F(ShortcutActionTest, TheStartMenuPageBoxesGateLinesByTheirRawText) {

@@ -307,6 +307,34 @@ TEST(SilentStartupTest, ExitCodesOfTheSilentRun) {
   }
 }
 
+// A line that start-up carries out and that fails or is passed over makes
+// the silent run end with 3, though the run itself completes without errors.
+TEST(SilentStartupTest, AStartUpLineThatFailsEndsTheSilentRunWithThree) {
+  struct Case {
+    const char* what;
+    const char* sections;
+    bool startFails;
+    int exit;
+  } cases[] = {
+      {"a command that starts", "[Commands]\r\n0=C:\\tool.exe*?*?Normal*?Before Installation*?Yes\r\n", false,
+       exit_code::kCompleted},
+      {"a command that cannot be started", "[Commands]\r\n0=C:\\tool.exe*?*?Normal*?Before Installation*?Yes\r\n",
+       true, exit_code::kCompletedWithErrors},
+      {"a variable line too short", "[Variables]\r\n0=<V>*?HKEY_CURRENT_USER*?Software\\None*?V\r\n", false,
+       exit_code::kCompletedWithErrors},
+      {"a variable line", "[Variables]\r\n0=<V>*?HKEY_CURRENT_USER*?Software\\None*?V*?STRING\r\n", false,
+       exit_code::kCompleted},
+  };
+  for (const Case& c : cases) {
+    test::WizardHarness h;
+    h.setup = std::string(test::kNoEarlier) + "SilentInstall=1\r\n";
+    h.sections = c.sections;
+    h.p.process.startSucceeds = !c.startFails;
+    EXPECT_FALSE(h.Start());
+    EXPECT_EQ(h.exitCode, c.exit) << c.what;
+  }
+}
+
 TEST(StartupOptionsTest, PagesDestinationAndTheOptionBoxes) {
   test::WizardHarness h;
   h.setup = std::string(test::kNoEarlier) +

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/Finish.h"
 #include "app/Program.h"
 #include "app/Unattended.h"
 #include "doubles/RunHarness.h"
@@ -191,8 +192,9 @@ TEST(RunLog, NamesEveryFileAndActionLineWithItsOutcome) {
             "7 fields, 8 needed\n"
             "[INI] <InstallDir>\\a.ini*?S*?K*?V*?Yes*?No -> done\n"
             "[Commands] <InstallDir>\\missing.exe*?*?Normal*?After Installation*?Yes*? -> FAILED: "
-            "C:\\Program Files\\Demo\\missing.exe could not be started: The system cannot find the file "
-            "specified. (error 2)\n");
+            "C:\\Program Files\\Demo\\missing.exe could not be started: error 2: The system cannot find the "
+            "file specified\n");
+  EXPECT_EQ(CompletedExitCode(h.state), exit_code::kCompletedWithErrors);
   EXPECT_EQ(h.Installed(dir + "\\ask.txt"), "old");
 }
 

@@ -264,4 +264,58 @@ TEST_F(ActionsOnWindowsTest, CommandsRunAndVariablesComeFromTheRegistry) {
   EXPECT_EQ(macroState_.variables, (std::vector<std::string>{"<V>?Number", "<N>?-1"}));
 }
 
+// The log of a failed line carries the code the system gave and the
+// system's own text for it, as Wine words it.
+struct LinesLog : qz::ILog {
+  std::vector<std::string> lines;
+  std::string Start(const qz::LogRequest&, const std::string&, const char*) override { return {}; }
+  void Line(std::string_view text) override { lines.emplace_back(text); }
+};
+
+// The system's text for a code, as FormatMessage gives it.
+std::string SystemText(DWORD code) {
+  char text[512] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ' ||
+                        text[length - 1] == '.'))
+    --length;
+  return std::string(text, length);
+}
+
+TEST_F(ActionsOnWindowsTest, AFailedCallIsLoggedWithTheSystemsCodeAndText) {
+  LinesLog log;
+  qz::Platform logged{win32_.files,     win32_.process,  dialogs_,          pump_,
+                      win32_.cabinets,  win32_.shell,    win32_.windows,    win32_.profile,
+                      win32_.registry,  win32_.system,   win32_.processes,  win32_.security,
+                      win32_.internet,  win32_.versions, win32_.links,      win32_.registration, log,
+                      win32_.digest};
+  const qz::RunContext withLog{logged, macros_, *config_, *language_, state_, controls_, *record};
+
+  // A folder on the link's way is a file: CreateDirectory fails with
+  // ERROR_ALREADY_EXISTS.
+  WriteBytes(app_ + "\\plain", "not a folder");
+  const std::string shortcut = "<InstallDir>\\plain\\Sub\\Tool.lnk*?C:\\x.exe*?*?*?*?*?0*?Normal";
+  qz::CreateShortcut(withLog, shortcut);
+  withLog.LogLine("Shortcuts", shortcut);
+  ASSERT_EQ(log.lines.size(), 1u);
+  const std::string text = SystemText(ERROR_ALREADY_EXISTS);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(log.lines[0], "[Shortcuts] " + shortcut + " -> FAILED: the folder " + app_ +
+                              "\\plain could not be created: error 183: " + text);
+  EXPECT_TRUE(state_.InstallErrors);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].find("error 183"), std::string::npos) << "the box keeps the language's text";
+
+  // A registry function returns its code and leaves the thread's last
+  // error alone: the service keeps the returned code, and the log takes it
+  // with the system's text.
+  SetLastError(12345);
+  ASSERT_FALSE(win32_.registry.WriteValue(qz::RegistryRoot::CurrentUser, std::string(kTestKey) + "\\Missing", "Name",
+                                          qz::StringValue("v")));
+  EXPECT_EQ(win32_.registry.LastError(), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(withLog.Cause("the value could not be written", win32_.registry.LastError()),
+            "the value could not be written: error 2: " + SystemText(ERROR_FILE_NOT_FOUND));
+}
+
 }  // namespace

@@ -52,6 +52,7 @@ struct RecordingShell : qz::IShell {
     opened.push_back(file);
     return true;
   }
+  std::uint32_t LastError() override { return 0; }
 };
 
 // A fresh folder under the Wine user's temp folder for each test, removed

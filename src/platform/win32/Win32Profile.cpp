@@ -109,9 +109,14 @@ std::vector<ProfileEntry> Win32Profile::ReadEntries(const std::string& file, con
   return entries;
 }
 
+bool Win32Profile::Kept(bool written) {
+  if (!written) lastError_ = GetLastError();
+  return written;
+}
+
 bool Win32Profile::WriteString(const std::string& file, const std::string& section, const std::string& key,
                                const std::string& value) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+  return Kept(WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()));
 }
 
 bool Win32Profile::WriteSection(const std::string& file, const std::string& section,
@@ -125,11 +130,11 @@ bool Win32Profile::WriteSection(const std::string& file, const std::string& sect
     lines += '\0';
   }
   lines += '\0';
-  return WritePrivateProfileSectionA(section.c_str(), lines.data(), file.c_str());
+  return Kept(WritePrivateProfileSectionA(section.c_str(), lines.data(), file.c_str()));
 }
 
 bool Win32Profile::DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str());
+  return Kept(WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str()));
 }
 
 void Win32Profile::Release(const std::string& file) {

@@ -17,6 +17,13 @@ class Win32Profile : public IProfile {
                     const std::vector<ProfileEntry>& entries) override;
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
   void Release(const std::string& file) override;
+  std::uint32_t LastError() override { return lastError_; }
+
+ private:
+  // Keeps the thread's last error when a write failed; the write's result.
+  bool Kept(bool written);
+
+  std::uint32_t lastError_ = 0;
 };
 
 }  // namespace qz

@@ -21,12 +21,15 @@ HMODULE LoadInstalledLibrary(const std::string& path) {
   return library;
 }
 
-ServerCall CallServerEntry(const std::string& path, const char* entry) {
+// The call's outcome; `code` takes the loader's error or the entry's HRESULT.
+ServerCall CallServerEntry(const std::string& path, const char* entry, std::uint32_t& code) {
   HMODULE library = LoadInstalledLibrary(path);
+  code = GetLastError();
   if (!library) return ServerCall::NotLoaded;
   using EntryFn = HRESULT(WINAPI*)();
   auto call = SystemFunction<EntryFn>(library, entry);
-  const ServerCall result = !call ? ServerCall::NoEntry : SUCCEEDED(call()) ? ServerCall::Succeeded : ServerCall::Failed;
+  code = call ? static_cast<std::uint32_t>(call()) : ERROR_PROC_NOT_FOUND;
+  const ServerCall result = !call ? ServerCall::NoEntry : SUCCEEDED(code) ? ServerCall::Succeeded : ServerCall::Failed;
   FreeLibrary(library);
   return result;
 }
@@ -50,11 +53,11 @@ void Broadcast(UINT message, LPARAM lParam) {
 }  // namespace
 
 ServerCall Win32Registration::RegisterServer(const std::string& path) {
-  return CallServerEntry(path, "DllRegisterServer");
+  return CallServerEntry(path, "DllRegisterServer", lastError_);
 }
 
 ServerCall Win32Registration::UnregisterServer(const std::string& path) {
-  return CallServerEntry(path, "DllUnregisterServer");
+  return CallServerEntry(path, "DllUnregisterServer", lastError_);
 }
 
 TypeLibraryResult Win32Registration::RegisterTypeLibrary(const std::string& path, const std::string& helpFolder) {
@@ -65,11 +68,14 @@ TypeLibraryResult Win32Registration::RegisterTypeLibrary(const std::string& path
 
   const std::wstring widePath = WideText(path);
   ITypeLib* library = nullptr;
-  if (FAILED(load(widePath.c_str(), &library)) || !library) return TypeLibraryResult::NotLoaded;
+  HRESULT result = load(widePath.c_str(), &library);
+  lastError_ = static_cast<std::uint32_t>(result);
+  if (FAILED(result) || !library) return TypeLibraryResult::NotLoaded;
   const std::wstring wideHelp = WideText(helpFolder);
-  const HRESULT registered = registerLibrary(library, widePath.c_str(), wideHelp.c_str());
+  result = registerLibrary(library, widePath.c_str(), wideHelp.c_str());
+  lastError_ = static_cast<std::uint32_t>(result);
   library->Release();
-  return SUCCEEDED(registered) ? TypeLibraryResult::Registered : TypeLibraryResult::Failed;
+  return SUCCEEDED(result) ? TypeLibraryResult::Registered : TypeLibraryResult::Failed;
 }
 
 TypeLibraryRemoval Win32Registration::UnregisterTypeLibrary(const std::string& path) {
@@ -92,7 +98,12 @@ TypeLibraryRemoval Win32Registration::UnregisterTypeLibrary(const std::string& p
   return SUCCEEDED(removed) ? TypeLibraryRemoval::Removed : TypeLibraryRemoval::Failed;
 }
 
-bool Win32Registration::AddFont(const std::string& path) { return AddFontResourceA(path.c_str()) > 0; }
+bool Win32Registration::AddFont(const std::string& path) {
+  SetLastError(0);  // the call may fail without a code
+  const bool added = AddFontResourceA(path.c_str()) > 0;
+  lastError_ = added ? 0 : GetLastError();
+  return added;
+}
 
 bool Win32Registration::RemoveFont(const std::string& path) { return RemoveFontResourceA(path.c_str()) != FALSE; }
 

@@ -18,12 +18,14 @@ class Win32Registration : public IRegistration {
   bool ReloadWallpaper() override;
   bool SetWallpaper(const std::string& path) override;
   void BroadcastSettingChange(const std::string& area) override;
+  std::uint32_t LastError() override { return lastError_; }
 
   // How long one window may take to answer a broadcast.
   static constexpr unsigned kBroadcastTimeoutMs = 5000;
 
  private:
   void* oleaut32_ = nullptr;
+  std::uint32_t lastError_ = 0;
 };
 
 }  // namespace qz

@@ -23,7 +23,8 @@ class OpenKey {
  public:
   OpenKey(RegistryRoot root, const std::string& path, REGSAM access) {
     HKEY rootKey = RootKey(root);
-    if (!rootKey || RegOpenKeyExA(rootKey, path.c_str(), 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    status_ = rootKey ? RegOpenKeyExA(rootKey, path.c_str(), 0, access, &key_) : ERROR_INVALID_HANDLE;
+    if (status_ != ERROR_SUCCESS) key_ = nullptr;
   }
   ~OpenKey() {
     if (key_) RegCloseKey(key_);
@@ -32,9 +33,11 @@ class OpenKey {
   OpenKey& operator=(const OpenKey&) = delete;
   explicit operator bool() const { return key_ != nullptr; }
   HKEY Get() const { return key_; }
+  LONG Status() const { return status_; }
 
  private:
   HKEY key_ = nullptr;
+  LONG status_ = ERROR_SUCCESS;
 };
 
 std::optional<RegistryValue> QueryValue(HKEY key, const std::string& name) {
@@ -97,12 +100,17 @@ std::optional<std::vector<std::string>> Win32Registry::SubKeys(RegistryRoot root
   return names;
 }
 
+bool Win32Registry::Succeeded(long status) {
+  if (status != ERROR_SUCCESS) lastError_ = static_cast<std::uint32_t>(status);
+  return status == ERROR_SUCCESS;
+}
+
 bool Win32Registry::CreateKey(RegistryRoot root, const std::string& key) {
   HKEY rootKey = RootKey(root);
   HKEY created = nullptr;
-  if (!rootKey ||
-      RegCreateKeyExA(rootKey, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &created,
-                      nullptr) != ERROR_SUCCESS)
+  if (!Succeeded(rootKey ? RegCreateKeyExA(rootKey, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                           nullptr, &created, nullptr)
+                         : ERROR_INVALID_HANDLE))
     return false;
   RegCloseKey(created);
   return true;
@@ -111,14 +119,15 @@ bool Win32Registry::CreateKey(RegistryRoot root, const std::string& key) {
 bool Win32Registry::WriteValue(RegistryRoot root, const std::string& key, const std::string& value,
                                const RegistryValue& data) {
   OpenKey opened(root, key, KEY_ALL_ACCESS);
-  return opened && RegSetValueExA(opened.Get(), value.c_str(), 0, data.type,
-                                  reinterpret_cast<const BYTE*>(data.data.data()),
-                                  static_cast<DWORD>(data.data.size())) == ERROR_SUCCESS;
+  return Succeeded(opened ? RegSetValueExA(opened.Get(), value.c_str(), 0, data.type,
+                                           reinterpret_cast<const BYTE*>(data.data.data()),
+                                           static_cast<DWORD>(data.data.size()))
+                          : opened.Status());
 }
 
 bool Win32Registry::DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) {
   OpenKey opened(root, key, KEY_ALL_ACCESS);
-  return opened && RegDeleteValueA(opened.Get(), value.c_str()) == ERROR_SUCCESS;
+  return Succeeded(opened ? RegDeleteValueA(opened.Get(), value.c_str()) : opened.Status());
 }
 
 namespace {
@@ -147,9 +156,10 @@ bool Win32Registry::DeleteKey(RegistryRoot root, const std::string& key) {
   if (key.empty()) return false;  // a root is never deleted
   {
     OpenKey opened(root, key, KEY_ALL_ACCESS);
-    if (!opened || !DeleteSubKeys(opened.Get())) return false;
+    if (!opened) return Succeeded(opened.Status());
+    if (!DeleteSubKeys(opened.Get())) return false;
   }
-  return RegDeleteKeyA(RootKey(root), key.c_str()) == ERROR_SUCCESS;
+  return Succeeded(RegDeleteKeyA(RootKey(root), key.c_str()));
 }
 
 std::optional<std::vector<std::string>> Win32Registry::ValueNames(RegistryRoot root, const std::string& key) {

@@ -21,6 +21,14 @@ class Win32Registry : public IRegistry {
   bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) override;
   bool DeleteKey(RegistryRoot root, const std::string& key) override;
   std::optional<std::vector<std::string>> ValueNames(RegistryRoot root, const std::string& key) override;
+  std::uint32_t LastError() override { return lastError_; }
+
+ private:
+  // Keeps a failing code (the registry functions return it and leave the
+  // thread's last error alone); true on success.
+  bool Succeeded(long status);
+
+  std::uint32_t lastError_ = 0;
 };
 
 }  // namespace qz

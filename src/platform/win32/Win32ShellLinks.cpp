@@ -51,12 +51,14 @@ void Win32ShellLinks::StartCom() {
 ShellLinkResult Win32ShellLinks::Save(const std::string& linkPath, const ShellLink& link) {
   StartCom();
   const ComFunctions* com = Com();
+  lastError_ = static_cast<std::uint32_t>(CO_E_NOTINITIALIZED);
   if (!com) return ShellLinkResult::NoLinkObject;
   ComPtr<IShellLinkA> shellLink;
   ComPtr<IPersistFile> file;
-  if (FAILED(com->createInstance(kClsidShellLink, nullptr, CLSCTX_INPROC_SERVER, kIidShellLinkA, shellLink.Out())) ||
-      !shellLink || FAILED(shellLink->QueryInterface(kIidPersistFile, file.Out())) || !file)
-    return ShellLinkResult::NoLinkObject;
+  HRESULT result = com->createInstance(kClsidShellLink, nullptr, CLSCTX_INPROC_SERVER, kIidShellLinkA, shellLink.Out());
+  if (SUCCEEDED(result) && shellLink) result = shellLink->QueryInterface(kIidPersistFile, file.Out());
+  lastError_ = static_cast<std::uint32_t>(result);
+  if (FAILED(result) || !shellLink || !file) return ShellLinkResult::NoLinkObject;
 
   shellLink->SetArguments(link.arguments.c_str());
   shellLink->SetDescription(link.description.c_str());
@@ -64,8 +66,9 @@ ShellLinkResult Win32ShellLinks::Save(const std::string& linkPath, const ShellLi
   if (!link.workingFolder.empty()) shellLink->SetWorkingDirectory(link.workingFolder.c_str());
   if (!link.iconFile.empty()) shellLink->SetIconLocation(link.iconFile.c_str(), link.iconIndex);
   shellLink->SetShowCmd(link.showCommand);
-  return SUCCEEDED(file->Save(WideText(linkPath).c_str(), FALSE)) ? ShellLinkResult::Saved
-                                                                   : ShellLinkResult::SaveFailed;
+  result = file->Save(WideText(linkPath).c_str(), FALSE);
+  lastError_ = static_cast<std::uint32_t>(result);
+  return SUCCEEDED(result) ? ShellLinkResult::Saved : ShellLinkResult::SaveFailed;
 }
 
 }  // namespace qz

@@ -14,12 +14,14 @@ class Win32ShellLinks : public IShellLinks {
   Win32ShellLinks& operator=(const Win32ShellLinks&) = delete;
 
   ShellLinkResult Save(const std::string& linkPath, const ShellLink& link) override;
+  std::uint32_t LastError() override { return lastError_; }
 
  private:
   void StartCom();
 
   bool comTried_ = false;
   bool comStarted_ = false;  // CoInitialize succeeded and wants its CoUninitialize
+  std::uint32_t lastError_ = 0;
 };
 
 }  // namespace qz

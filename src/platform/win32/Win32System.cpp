@@ -1,6 +1,7 @@
 #include "platform/win32/Win32System.h"
 
 #include "platform/NumberText.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32ShellLibraries.h"
 #include "platform/win32/WinApi.h"
 #include <cstdlib>
@@ -26,17 +27,7 @@ std::vector<std::string> Win32Process::Arguments() {
   return arguments;
 }
 
-std::string Win32Process::LastErrorText() {
-  const DWORD code = GetLastError();
-  char text[512];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                sizeof text, nullptr);
-  while (length > 0 && static_cast<unsigned char>(text[length - 1]) <= ' ') --length;
-  std::string result(text, length);
-  result += " (error ";
-  result += DecimalText(static_cast<std::int32_t>(code));
-  return result + ")";
-}
+std::string Win32Process::ErrorText(std::uint32_t code) { return SystemErrorMessage(code); }
 
 std::string Win32Process::CommandLine() { return GetCommandLineA(); }
 
@@ -90,13 +81,19 @@ bool Win32Process::StartAndWait(const std::string& commandLine, const std::strin
 std::optional<std::uint32_t> Win32Process::StartAndWaitForExitCode(const std::string& commandLine,
                                                                    const std::string& workingFolder, int show) {
   PROCESS_INFORMATION process = {};
-  if (!StartProcess(commandLine, workingFolder, show, process)) return std::nullopt;
+  if (!StartProcess(commandLine, workingFolder, show, process)) {
+    lastError_ = GetLastError();
+    return std::nullopt;
+  }
   return WaitAndClose(process);
 }
 
 bool Win32Process::Start(const std::string& commandLine, const std::string& workingFolder, int show) {
   PROCESS_INFORMATION process = {};
-  if (!StartProcess(commandLine, workingFolder, show, process)) return false;
+  if (!StartProcess(commandLine, workingFolder, show, process)) {
+    lastError_ = GetLastError();
+    return false;
+  }
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   return true;
@@ -131,11 +128,17 @@ bool Win32Shell::OpenFile(const std::string& path) { return Execute(nullptr, "op
 bool Win32Shell::Execute(WindowHandle owner, const std::string& verb, const std::string& file,
                          const std::string& parameters, const std::string& folder, int show) {
   const ShellFunctions* shell = Shell();
+  lastError_ = ERROR_MOD_NOT_FOUND;
   if (!shell) return false;
   const HINSTANCE result =
       shell->execute(static_cast<HWND>(owner), verb.c_str(), file.c_str(),
                      parameters.empty() ? nullptr : parameters.c_str(), folder.empty() ? nullptr : folder.c_str(), show);
-  return reinterpret_cast<INT_PTR>(result) > 32;
+  const INT_PTR answer = reinterpret_cast<INT_PTR>(result);
+  // The shell's own small codes (2 file not found, 5 access denied…) match
+  // the system's below SE_ERR_SHARE; the thread's last error says more.
+  lastError_ = GetLastError();
+  if (lastError_ == 0) lastError_ = static_cast<std::uint32_t>(answer);
+  return answer > 32;
 }
 
 }  // namespace qz

@@ -19,9 +19,13 @@ class Win32Process : public IProcess {
   std::optional<std::uint32_t> StartAndWaitForExitCode(const std::string& commandLine,
                                                        const std::string& workingFolder, int show) override;
   bool Start(const std::string& commandLine, const std::string& workingFolder, int show) override;
-  std::string LastErrorText() override;
+  std::uint32_t LastError() override { return lastError_; }
+  std::string ErrorText(std::uint32_t code) override;
   std::uint32_t ProcessId() override;
   bool WaitForExit(std::uint32_t processId, unsigned timeoutMs) override;
+
+ private:
+  std::uint32_t lastError_ = 0;
 };
 
 // Win32ProcessIdentity.cpp, but StartInheriting (Win32System.cpp).
@@ -60,6 +64,10 @@ class Win32Shell : public IShell {
   bool OpenFile(const std::string& path) override;
   bool Execute(WindowHandle owner, const std::string& verb, const std::string& file, const std::string& parameters,
                const std::string& folder, int show) override;
+  std::uint32_t LastError() override { return lastError_; }
+
+ private:
+  std::uint32_t lastError_ = 0;
 };
 
 }  // namespace qz

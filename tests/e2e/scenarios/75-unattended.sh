@@ -42,6 +42,9 @@ expect_log() {
 
 # /s /log=FILE /D=PATH (blanks, no quotes): the files land under PATH, the
 # log names every file and action line with its outcome and the exit code.
+# A shortcut line too short and a command that cannot be started are passed
+# over, so the run ends with 3, and the log says why: the command's failure
+# with the code and text Wine gives for a missing file.
 unattended_log_and_destination() {
   unattended_project deploy \
     '[Shortcuts]\r\n0=<InstallDir>\\short.lnk*?<InstallDir>\\a.txt*?d*?*?*?*?0\r\n[INI]\r\n0=<InstallDir>\\app.ini*?Main*?Key*?Value*?Yes*?Yes\r\n[Commands]\r\n0=<InstallDir>\\missing.exe*?*?Normal*?After Installation*?Yes*?\r\n'
@@ -49,7 +52,7 @@ unattended_log_and_destination() {
   # Split as a script's command line would be: the destination's blank
   # separates two arguments, which the program joins again.
   e2e_start /s '/log=C:\logs\install.txt' '/D=C:\My' 'Apps\Target'
-  expect_exit 0
+  expect_exit 3
   local dir=$WINEPREFIX/drive_c/My\ Apps/Target log=$WINEPREFIX/drive_c/logs/install.txt
   expect_eq "a.txt under the destination" "$(tr -d '\r' <"$dir/a.txt")" "first file"
   expect_eq "ask.txt under the destination" "$(tr -d '\r' <"$dir/sub/ask.txt")" "new text"
@@ -61,8 +64,11 @@ unattended_log_and_destination() {
     'File C:\My Apps\Target\sub\ask.txt [Ask]: new -> installed' \
     '[Shortcuts] <InstallDir>\short.lnk*?<InstallDir>\a.txt*?d*?*?*?*?0 -> passed over: 7 fields, 8 needed' \
     '[INI] <InstallDir>\app.ini*?Main*?Key*?Value*?Yes*?Yes -> done' \
-    '[Commands] <InstallDir>\missing.exe*?*?Normal*?After Installation*?Yes*? -> FAILED: C:\My Apps\Target\missing.exe could not be started: ' \
-    "Exit code 0"
+    '[Commands] <InstallDir>\missing.exe*?*?Normal*?After Installation*?Yes*? -> FAILED: C:\My Apps\Target\missing.exe could not be started: error 2: ' \
+    "Exit code 3"
+  # The system's text follows the code, on the same line.
+  log_text "$log" | grep -qE 'missing\.exe could not be started: error 2: [A-Za-z].+$' ||
+    fail "the command's failure lacks the system's text"
   # Every line has its time stamp.
   log_text "$log" | grep -vqE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}  ' &&
     fail "a line without a time stamp"
@@ -86,6 +92,18 @@ unattended_ask_answered() {
     'File C:\Target\sub\ask.txt [Ask]: exists, kept (answer No) -> not copied' "Exit code 0"
 }
 
+# A command that cannot be started is all that goes wrong: the run completes,
+# ends with 3, and the log gives the system's code and text for it.
+unattended_command_fails() {
+  unattended_project command \
+    '[Commands]\r\n0=<InstallDir>\\missing.exe*?*?Normal*?After Installation*?Yes*?\r\n'
+  e2e_start /s /suppressmsgboxes '/log=C:\command.txt' '/D=C:\Target'
+  expect_exit 3
+  expect_eq "the files are installed" "$(tr -d '\r' <"$WINEPREFIX/drive_c/Target/a.txt")" "first file"
+  expect_log "$WINEPREFIX/drive_c/command.txt" \
+    '-> FAILED: C:\Target\missing.exe could not be started: error 2: ' "Exit code 3"
+}
+
 # A log in a folder that does not exist: exit 1 before anything changes.
 unattended_log_folder_missing() {
   unattended_project nolog
@@ -106,5 +124,6 @@ unattended_relative_destination() {
 
 e2e_scenario unattended-log-destination unattended_log_and_destination
 e2e_scenario unattended-ask-answered unattended_ask_answered
+e2e_scenario unattended-command-fails unattended_command_fails
 e2e_scenario unattended-log-folder-missing unattended_log_folder_missing
 e2e_scenario unattended-relative-destination unattended_relative_destination

@@ -6,11 +6,24 @@
 
 namespace qz::test {
 
+std::uint32_t FakeRegistration::Code(const std::string& path, std::uint32_t otherwise) {
+  const auto it = codes.find(path);
+  lastError = it == codes.end() ? otherwise : it->second;
+  return lastError;
+}
+
 ServerCall FakeRegistration::Call(const std::string& path, std::vector<std::string>& calls) {
-  if (!files_.FileExists(path)) return ServerCall::NotLoaded;
+  lastError = 0;
+  if (!files_.FileExists(path)) {
+    Code(path, kModuleNotFound);
+    return ServerCall::NotLoaded;
+  }
   const auto it = servers.find(path);
   const ServerCall answer = it == servers.end() ? ServerCall::Succeeded : it->second;
   if (answer == ServerCall::Failed || answer == ServerCall::Succeeded) calls.push_back(path);
+  if (answer == ServerCall::NotLoaded) Code(path, kBadExeFormat);
+  if (answer == ServerCall::NoEntry) Code(path, kProcNotFound);
+  if (answer == ServerCall::Failed) Code(path, kFail);
   return answer;
 }
 
@@ -20,9 +33,14 @@ ServerCall FakeRegistration::UnregisterServer(const std::string& path) { return 
 
 TypeLibraryResult FakeRegistration::RegisterTypeLibrary(const std::string& path, const std::string& helpFolder) {
   typeLibraryCalls.emplace_back(path, helpFolder);
-  if (!files_.FileExists(path)) return TypeLibraryResult::NotLoaded;
+  lastError = 0;
   const auto it = typeLibraries.find(path);
-  return it == typeLibraries.end() ? TypeLibraryResult::Registered : it->second;
+  const TypeLibraryResult answer = !files_.FileExists(path) ? TypeLibraryResult::NotLoaded
+                                   : it == typeLibraries.end() ? TypeLibraryResult::Registered
+                                                               : it->second;
+  if (answer == TypeLibraryResult::NotLoaded) Code(path, kCantLoadLibrary);
+  if (answer == TypeLibraryResult::Failed) Code(path, kFail);
+  return answer;
 }
 
 TypeLibraryRemoval FakeRegistration::UnregisterTypeLibrary(const std::string& path) {

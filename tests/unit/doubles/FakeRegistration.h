@@ -32,6 +32,16 @@ class FakeRegistration : public IRegistration {
     return wallpaperReloadSucceeds;
   }
   void BroadcastSettingChange(const std::string& area) override { settingChanges.push_back(area); }
+  // As the system's: the loader's code for a library that does not load
+  // (ERROR_MOD_NOT_FOUND, ERROR_BAD_EXE_FORMAT), ERROR_PROC_NOT_FOUND for a
+  // missing export, the HRESULT of a failed call; none for a font.
+  std::uint32_t LastError() override { return lastError; }
+
+  static constexpr std::uint32_t kModuleNotFound = 126, kProcNotFound = 127, kBadExeFormat = 193;
+  static constexpr std::uint32_t kFail = 0x80004005u, kCantLoadLibrary = 0x80029C4Au;
+  // The code a failing call for the path leaves, in place of the above.
+  std::map<std::string, std::uint32_t> codes;
+  std::uint32_t lastError = 0;
 
   // What an existing library's call returns, by path (default Succeeded).
   std::map<std::string, ServerCall> servers;
@@ -57,6 +67,7 @@ class FakeRegistration : public IRegistration {
 
  private:
   ServerCall Call(const std::string& path, std::vector<std::string>& calls);
+  std::uint32_t Code(const std::string& path, std::uint32_t otherwise);
   MemoryFileSystem& files_;
 };
 

@@ -51,11 +51,11 @@ FakeRegistry::Key& FakeRegistry::Make(RegistryRoot root, const std::string& key,
   return keys_[Id(root, path, view)];
 }
 
-bool FakeRegistry::Denied(RegistryRoot root, const std::string& key) const {
+std::uint32_t FakeRegistry::Denied(RegistryRoot root, const std::string& key) const {
   const std::string path = Lower(key);
-  for (const auto& [r, prefix] : denied_)
-    if (r == root && (path == prefix || path.rfind(prefix + "\\", 0) == 0)) return true;
-  return false;
+  for (const auto& [where, code] : denied_)
+    if (where.first == root && (path == where.second || path.rfind(where.second + "\\", 0) == 0)) return code;
+  return 0;
 }
 
 void FakeRegistry::Set(RegistryRoot root, const std::string& key, const std::string& value, const std::string& text,
@@ -126,14 +126,15 @@ std::optional<std::vector<std::string>> FakeRegistry::SubKeys(RegistryRoot root,
 
 bool FakeRegistry::CreateKey(RegistryRoot root, const std::string& key) {
   if (Has(root, key, RegistryView::Own)) return true;
-  if (Denied(root, key)) return false;
+  if (const std::uint32_t code = Denied(root, key)) return Fails(code);
   Make(root, key, RegistryView::Own);
   return true;
 }
 
 bool FakeRegistry::WriteValue(RegistryRoot root, const std::string& key, const std::string& value,
                               const RegistryValue& data) {
-  if (!Has(root, key, RegistryView::Own) || Denied(root, key)) return false;
+  if (!Has(root, key, RegistryView::Own)) return Fails(2);
+  if (const std::uint32_t code = Denied(root, key)) return Fails(code);
   ++writes;
   SetValue(root, key, value, data);
   return true;
@@ -141,12 +142,15 @@ bool FakeRegistry::WriteValue(RegistryRoot root, const std::string& key, const s
 
 bool FakeRegistry::DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) {
   Key* k = Find(root, key, RegistryView::Own);
-  if (!k || Denied(root, key)) return false;
-  return k->values.erase(Lower(value)) > 0;
+  if (!k) return Fails(2);
+  if (const std::uint32_t code = Denied(root, key)) return Fails(code);
+  return k->values.erase(Lower(value)) > 0 || Fails(2);
 }
 
 bool FakeRegistry::DeleteKey(RegistryRoot root, const std::string& key) {
-  if (Lower(key).empty() || !Has(root, key, RegistryView::Own) || Denied(root, key)) return false;
+  if (Lower(key).empty()) return false;
+  if (!Has(root, key, RegistryView::Own)) return Fails(2);
+  if (const std::uint32_t code = Denied(root, key)) return Fails(code);
   const auto [viewId, r, path] = Id(root, key, RegistryView::Own);
   for (auto it = keys_.begin(); it != keys_.end();) {
     const auto& [v, kr, kpath] = it->first;

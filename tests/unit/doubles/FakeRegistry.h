@@ -28,8 +28,11 @@ class FakeRegistry : public IRegistry {
   std::optional<RegistryValue> Get(RegistryRoot root, const std::string& key, const std::string& value,
                                    RegistryView view = RegistryView::Own) const;
   bool Has(RegistryRoot root, const std::string& key, RegistryView view = RegistryView::Own) const;
-  // Writes, creations and deletions at or below this key fail.
-  void DenyWrites(RegistryRoot root, const std::string& key) { denied_.insert({root, Lower(key)}); }
+  // Writes, creations and deletions at or below this key fail with the
+  // system's code (ERROR_ACCESS_DENIED unless another is given).
+  void DenyWrites(RegistryRoot root, const std::string& key, std::uint32_t code = 5) {
+    denied_[{root, Lower(key)}] = code;
+  }
   void Clear() { keys_.clear(); }
 
   std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value) override;
@@ -45,7 +48,11 @@ class FakeRegistry : public IRegistry {
   bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& value) override;
   bool DeleteKey(RegistryRoot root, const std::string& key) override;
   std::optional<std::vector<std::string>> ValueNames(RegistryRoot root, const std::string& key) override;
+  std::uint32_t LastError() override { return lastError; }
 
+  // The code of the last failing write, creation or deletion: the denial's,
+  // or ERROR_FILE_NOT_FOUND (2) for a key that is not there, as the system's.
+  std::uint32_t lastError = 0;
   bool sixtyFourBit = false;
   int reads = 0;   // value reads of every kind
   int writes = 0;  // values written
@@ -67,10 +74,15 @@ class FakeRegistry : public IRegistry {
   const Key* Find(RegistryRoot root, const std::string& key, RegistryView view) const;
   Key* Find(RegistryRoot root, const std::string& key, RegistryView view);
   Key& Make(RegistryRoot root, const std::string& key, RegistryView view);
-  bool Denied(RegistryRoot root, const std::string& key) const;
+  // The code a write at the key fails with; 0 when it is not denied.
+  std::uint32_t Denied(RegistryRoot root, const std::string& key) const;
+  bool Fails(std::uint32_t code) {
+    lastError = code;
+    return false;
+  }
 
   std::map<KeyId, Key> keys_;
-  std::set<std::pair<RegistryRoot, std::string>> denied_;
+  std::map<std::pair<RegistryRoot, std::string>, std::uint32_t> denied_;
 };
 
 }  // namespace qz::test

@@ -14,11 +14,17 @@ std::string Lower(std::string text) {
 }  // namespace
 
 ShellLinkResult FakeShellLinks::Save(const std::string& linkPath, const ShellLink& link) {
-  if (!linkObjectAvailable) return ShellLinkResult::NoLinkObject;
+  if (!linkObjectAvailable) {
+    lastError = 0x80040154u;  // REGDB_E_CLASSNOTREG
+    return ShellLinkResult::NoLinkObject;
+  }
   ++saves;
   const FileHandle file = files_.Open(linkPath, OpenMode{file_access::kWrite, 0, file_disposition::kCreateAlways,
                                                          file_attr::kNormal});
-  if (file == kInvalidFile) return ShellLinkResult::SaveFailed;
+  if (file == kInvalidFile) {
+    lastError = 0x80070000u | files_.LastError();  // HRESULT_FROM_WIN32
+    return ShellLinkResult::SaveFailed;
+  }
   static const char kHeader[] = "L\0\0\0";  // the first bytes of a link file
   files_.Write(file, kHeader, 4);
   files_.Close(file);

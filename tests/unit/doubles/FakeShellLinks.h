@@ -16,6 +16,10 @@ class FakeShellLinks : public IShellLinks {
  public:
   explicit FakeShellLinks(MemoryFileSystem& files) : files_(files) {}
   ShellLinkResult Save(const std::string& linkPath, const ShellLink& link) override;
+  // As the system's: REGDB_E_CLASSNOTREG without a link object, else the
+  // file system's code as an HRESULT (0x80070003 for a missing folder).
+  std::uint32_t LastError() override { return lastError; }
+  std::uint32_t lastError = 0;
 
   // What the link file at the path says; nullopt when none was saved there.
   std::optional<ShellLink> Read(const std::string& linkPath) const;

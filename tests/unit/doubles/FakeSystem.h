@@ -44,15 +44,38 @@ class FakeProcess : public IProcess, public IProcessProof {
                                                        const std::string& workingFolder, int show) override {
     started.push_back({commandLine, workingFolder, show, true});
     const bool ran = onStart ? onStart(commandLine) : startSucceeds;
-    if (!ran) return std::nullopt;
+    if (!ran) {
+      lastError = startError;
+      return std::nullopt;
+    }
     return exitCode;
   }
   bool Start(const std::string& commandLine, const std::string& workingFolder, int show) override {
     started.push_back({commandLine, workingFolder, show, false});
-    return onStart ? onStart(commandLine) : startSucceeds;
+    const bool ran = onStart ? onStart(commandLine) : startSucceeds;
+    if (!ran) lastError = startError;
+    return ran;
   }
-  std::string LastErrorText() override { return lastErrorText; }
-  std::string lastErrorText = "The system cannot find the file specified. (error 2)";
+  std::uint32_t LastError() override { return lastError; }
+  // The system's texts of the codes the tests meet, as an English Windows
+  // gives them (without the final period); none for another code.
+  std::string ErrorText(std::uint32_t code) override {
+    switch (code) {
+      case 2: return "The system cannot find the file specified";
+      case 3: return "The system cannot find the path specified";
+      case 5: return "Access is denied";
+      case 32: return "The process cannot access the file because it is being used by another process";
+      case 126: return "The specified module could not be found";
+      case 127: return "The specified procedure could not be found";
+      case 193: return "%1 is not a valid Win32 application";
+      case 0x80004005u: return "Unspecified error";
+      case 0x80070005u: return "Access is denied";
+      default: return {};
+    }
+  }
+  // The code a failing start leaves (ERROR_FILE_NOT_FOUND unless set).
+  std::uint32_t startError = 2;
+  std::uint32_t lastError = 0;
   std::uint32_t ProcessId() override { return processId; }
   bool WaitForExit(std::uint32_t id, unsigned timeoutMs) override {
     waitedFor.push_back({id, timeoutMs});
@@ -186,8 +209,12 @@ class FakeShell : public IShell {
   bool Execute(WindowHandle owner, const std::string& verb, const std::string& file, const std::string& parameters,
                const std::string& folder, int show) override {
     executed.push_back({owner, verb, file, parameters, folder, show});
+    if (!executeSucceeds) lastError = executeError;
     return executeSucceeds;
   }
+  std::uint32_t LastError() override { return lastError; }
+  std::uint32_t lastError = 0;
+  std::uint32_t executeError = 2;  // ERROR_FILE_NOT_FOUND, as the shell gives it for a missing file
   struct Execution {
     WindowHandle owner;
     std::string verb;

@@ -158,9 +158,9 @@ bool SameNoCase(std::string_view a, std::string_view b) { return UpperCase1252(a
 bool MemoryProfile::WriteString(const std::string& file, const std::string& section, const std::string& key,
                                 const std::string& value) {
   const std::string folder = file.substr(0, file.find_last_of('\\'));
-  if (!files_.DirectoryExists(folder)) return false;
+  if (!files_.DirectoryExists(folder)) return Fails(file_error::kPathNotFound);
   const auto attributes = files_.GetAttributes(file);
-  if (attributes && (*attributes & file_attr::kReadOnly)) return false;
+  if (attributes && (*attributes & file_attr::kReadOnly)) return Fails(file_error::kAccessDenied);
   const std::string wantedSection(TrimSpaces(section)), wantedKey(TrimSpaces(key));
   std::vector<std::string> lines = files_.FileExists(file) ? Lines(files_.Data(file)) : std::vector<std::string>{};
 
@@ -194,9 +194,9 @@ bool MemoryProfile::WriteString(const std::string& file, const std::string& sect
 bool MemoryProfile::WriteSection(const std::string& file, const std::string& section,
                                  const std::vector<ProfileEntry>& entries) {
   const std::string folder = file.substr(0, file.find_last_of('\\'));
-  if (!files_.DirectoryExists(folder)) return false;
+  if (!files_.DirectoryExists(folder)) return Fails(file_error::kPathNotFound);
   const auto attributes = files_.GetAttributes(file);
-  if (attributes && (*attributes & file_attr::kReadOnly)) return false;
+  if (attributes && (*attributes & file_attr::kReadOnly)) return Fails(file_error::kAccessDenied);
   ++sectionWrites;
   const std::string wanted(TrimSpaces(section));
   std::vector<std::string> lines = files_.FileExists(file) ? Lines(files_.Data(file)) : std::vector<std::string>{};
@@ -227,7 +227,7 @@ bool MemoryProfile::WriteSection(const std::string& file, const std::string& sec
 bool MemoryProfile::DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
   if (!files_.FileExists(file)) return true;  // nothing to remove, and no file is made
   const std::uint32_t attributes = files_.GetAttributes(file).value_or(file_attr::kArchive);
-  if (attributes & file_attr::kReadOnly) return false;
+  if (attributes & file_attr::kReadOnly) return Fails(file_error::kAccessDenied);
   std::vector<std::string> lines = Lines(files_.Data(file));
   bool inSection = false, seenSection = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {

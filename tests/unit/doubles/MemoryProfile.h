@@ -36,6 +36,10 @@ class MemoryProfile : public IProfile {
                     const std::vector<ProfileEntry>& entries) override;
   bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) override;
   void Release(const std::string& file) override;
+  std::uint32_t LastError() override { return lastError; }
+  // The code of the last failing write, as the system's: ERROR_PATH_NOT_FOUND
+  // for a folder that is not there, ERROR_ACCESS_DENIED for a read-only file.
+  std::uint32_t lastError = 0;
   int reads = 0;         // of one key
   int sectionReads = 0;  // of a whole section
   int sectionWrites = 0;
@@ -51,6 +55,10 @@ class MemoryProfile : public IProfile {
     std::map<std::string, Section> sections;  // the first of each name, by its capitals
   };
   const Parsed* Read(const std::string& file);
+  bool Fails(std::uint32_t code) {
+    lastError = code;
+    return false;
+  }
   const Section* FindSection(const std::string& file, const std::string& section);
 
   MemoryFileSystem& files_;
