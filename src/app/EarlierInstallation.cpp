@@ -4,6 +4,7 @@
 #include "model/ControlIds.h"
 #include "app/Wizard.h"
 #include "run/PathHelpers.h"
+#include "run/RunContext.h"
 #include "package/PathText.h"
 #include "platform/Log.h"
 #include "sysinfo/SystemInfo.h"
@@ -71,7 +72,7 @@ void RunUninstaller(Wizard& w, const std::string& uninstaller) {
   p.log.Write({"Earlier installation: running its uninstaller ", uninstaller,
                parameters.empty() ? "" : " ", parameters});
   if (!RunAndWait(p.process, uninstaller, parameters, show_window::kNormal))
-    p.log.Write({"Earlier installation: its uninstaller could not be started: ", p.process.LastErrorText()});
+    p.log.Write({"Earlier installation: its uninstaller could not be started: ", SystemCause(p.process, p.process.LastError())});
   while (IsProcessRunning(p.system, p.processes, kUninstallerProcess)) {
     p.pump.Sleep(300);
     p.pump.ProcessMessages();

@@ -208,8 +208,8 @@ TEST(EarlierInstallationTest, UnattendedTheEarlierInstallationIsUninstalledFirst
        "Earlier installation: still registered after its uninstaller ran (C:\\Apps\\Old Demo\\Uninstall.exe): "
        "ending"},
       {"cannot be started", "DisableUpdate=0\r\n", true, true, false, false, kOurs, false,
-       "Earlier installation: its uninstaller could not be started: The system cannot find the file specified. "
-       "(error 2)"},
+       "Earlier installation: its uninstaller could not be started: error 2: The system cannot find the file "
+       "specified"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

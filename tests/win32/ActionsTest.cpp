@@ -269,6 +269,7 @@ TEST_F(ActionsOnWindowsTest, CommandsRunAndVariablesComeFromTheRegistry) {
 struct LinesLog : qz::ILog {
   std::vector<std::string> lines;
   std::string Start(const qz::LogRequest&, const std::string&, const char*) override { return {}; }
+  std::string Path() const override { return {}; }
   void Line(std::string_view text) override { lines.emplace_back(text); }
 };
 
