@@ -31,6 +31,9 @@ class FakeRegistry : public IRegistry {
   // Writes, creations and deletions at or below this key fail.
   void DenyWrites(RegistryRoot root, const std::string& key) { denied_.insert({root, Lower(key)}); }
   void Clear() { keys_.clear(); }
+  // Every key and value with its type and data, one a line, in a fixed
+  // order: two states compare as texts.
+  std::string Dump() const;
 
   std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value) override;
   bool KeyExists(RegistryRoot root, const std::string& key) override;
