@@ -240,8 +240,9 @@ install_cancel() {
   e2e_start
   local cancel='click BtnCancel'
   [ "$1" = escape ] && cancel='key Escape'
-  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' "$cancel" \
-        'wait-msgbox 30000' 'click IDYES' 'wait-no-window TForm1 30000'
+  # Once small.txt is installed and large.bin is being copied.
+  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' \
+        'expect-text-has Label14 "large.bin"' "$cancel" 'wait-msgbox 30000' 'click IDYES' 'wait-no-window TForm1 30000'
   expect_exit 2
   expect_eq "work folders left" "$(work_folders)" ""
   expect_eq "the record in the folder" "$(cat "$dir/Uninstall.ini")" $'[Files]\r\n0=earlier\r'

@@ -79,7 +79,7 @@ rollback_folder() {
   expect_exit 2
   rollback_expect_restored
   local log=$WINEPREFIX/drive_c/rollback.txt
-  tr -d '\r' <"$log" | grep -F -e 'Rolling back' -e 'Put back' -e 'Removed' -e 'Rolled back' || true
+  tr -d '\r' <"$log" | tail -n 12
   grep -qF 'Put back the earlier file C:\Program Files\E2E Rollback\a.txt' "$log" || fail "the log lacks the put-back"
   grep -qF 'Removed folder C:\Program Files\E2E Rollback\new' "$log" || fail "the log lacks the new folder"
   grep -qF 'Rolled back: the machine is as it was before this installation' "$log" || fail "the log lacks the end"
@@ -101,8 +101,10 @@ rollback_cancel() {
 
   e2e_place "$E2E_DIR/v2.exe"
   e2e_start
-  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' 'click BtnCancel' \
-        'wait-msgbox 30000' 'click IDYES' 'wait-no-window TForm1 30000'
+  # Once a.txt is replaced and c.txt made, while large.bin is copied.
+  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' \
+        'expect-text-has Label14 "large.bin"' 'click BtnCancel' 'wait-msgbox 30000' 'click IDYES' \
+        'wait-no-window TForm1 30000'
   expect_exit 2
   rollback_expect_restored
 }
