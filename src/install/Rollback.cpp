@@ -43,6 +43,8 @@ std::string Rollback::RenameAside(const std::string& path) {
 bool Rollback::Prepare(const std::string& path) {
   pendingAside_.clear();
   if (!platform_.files.FileExists(path)) return true;
+  // A read-only file is not written over, as a write to it fails.
+  if (platform_.files.GetAttributes(path).value_or(0) & file_attr::kReadOnly) return false;
   pendingAside_ = RenameAside(path);
   return !pendingAside_.empty();
 }

@@ -21,7 +21,8 @@ class Rollback {
 
   void FolderMade(const std::string& folder);
   // Before a file is written to `path`: a file there is renamed aside.
-  // False when it cannot be (in use): then nothing may be written there.
+  // False when it cannot be (in use, or read-only): then nothing may be
+  // written there.
   bool Prepare(const std::string& path);
   // The file was written to `path` after Prepare.
   void Written(const std::string& path);

@@ -269,7 +269,7 @@ TEST(InstallRollback, ASilentRunShowsNoBoxForWhatStays) {
 TEST(InstallRollback, ACompletedRunDropsTheEarlierFilesKeptAside) {
   RunHarness h;
   h.p.files.AddFolder(kDir);
-  h.p.files.AddFile(kDir + "\\a.txt", "old a", file_attr::kReadOnly);
+  h.p.files.AddFile(kDir + "\\a.txt", "old a");
   h.p.files.AddFile(kDir + "\\b.txt", "old b");
   h.Package({{"<InstallDir>\\a.txt", "new a"}, {"<InstallDir>\\b.txt", "new b", "Ask"}});
   h.p.dialogs.answers = {mb::kIdYes};
@@ -283,8 +283,8 @@ TEST(InstallRollback, ACompletedRunDropsTheEarlierFilesKeptAside) {
 
 // The earlier file goes aside under a name that the run makes: a file that
 // someone put at a name it might pick is neither replaced nor taken for the
-// earlier file, and an earlier file that cannot be renamed (in use) is not
-// written over: the line fails as an extraction does.
+// earlier file, and an earlier file that cannot be renamed (in use) or is
+// read-only is not written over: the line fails as an extraction does.
 TEST(InstallRollback, TheEarlierFileGoesAsideUnderAFreshName) {
   RunHarness h;
   h.p.files.AddFolder(kDir);
@@ -308,19 +308,24 @@ TEST(InstallRollback, TheEarlierFileGoesAsideUnderAFreshName) {
   for (const std::string& name : planted) EXPECT_EQ(h.Installed(name), "planted") << name;
   EXPECT_EQ(h.p.files.PathsBelow(kDir).size(), 2u + planted.size()) << "no other name stays";
 
-  RunHarness held;
-  held.p.files.AddFolder(kDir);
-  held.p.files.AddFile(kDir + "\\a.txt", "old a");
-  held.Package({{"<InstallDir>\\a.txt", "new a"}});
-  const FileHandle handle = held.p.files.Open(
-      kDir + "\\a.txt", OpenMode{file_access::kRead, file_share::kRead | file_share::kWrite,
-                                 file_disposition::kOpenExisting, file_attr::kNormal});
-  held.p.dialogs.answers = {mb::kIdIgnore};
-  EXPECT_TRUE(held.Run());
-  EXPECT_EQ(held.p.dialogs.shown.at(0).text, "Error extracting:\r\n" + kDir + "\\a.txt");
-  EXPECT_TRUE(held.state.InstallErrors);
-  held.p.files.Close(handle);
-  EXPECT_EQ(held.Installed(kDir + "\\a.txt"), "old a");
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "in use");
+    RunHarness held;
+    held.p.files.AddFolder(kDir);
+    held.p.files.AddFile(kDir + "\\a.txt", "old a", readOnly ? file_attr::kReadOnly : file_attr::kArchive);
+    held.Package({{"<InstallDir>\\a.txt", "new a"}});
+    const FileHandle handle =
+        readOnly ? kInvalidFile
+                 : held.p.files.Open(kDir + "\\a.txt", OpenMode{file_access::kRead, file_share::kRead | file_share::kWrite,
+                                                                file_disposition::kOpenExisting, file_attr::kNormal});
+    held.p.dialogs.answers = {mb::kIdIgnore};
+    EXPECT_TRUE(held.Run());
+    EXPECT_EQ(held.p.dialogs.shown.at(0).text, "Error extracting:\r\n" + kDir + "\\a.txt");
+    EXPECT_TRUE(held.state.InstallErrors);
+    if (handle != kInvalidFile) held.p.files.Close(handle);
+    EXPECT_EQ(held.Installed(kDir + "\\a.txt"), "old a");
+    EXPECT_EQ(held.p.files.PathsBelow(kDir).size(), 2u) << "nothing aside";
+  }
 }
 
 }  // namespace
