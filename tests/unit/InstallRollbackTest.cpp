@@ -24,7 +24,8 @@ const std::string kDir = "C:\\Program Files\\Demo";
 class RefusingProfile : public IProfile {
  public:
   explicit RefusingProfile(IProfile& inner) : inner_(inner) {}
-  std::string refused;  // the section whose writes fail; none when empty
+  std::string refused;        // the section whose whole-section writes fail; none when empty
+  std::string refusedEntries;  // the section whose single writes fail
 
   std::optional<std::string> ReadString(const std::string& file, const std::string& section, const std::string& key,
                                         std::size_t bufferSize) override {
@@ -40,7 +41,7 @@ class RefusingProfile : public IProfile {
   }
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override {
-    return inner_.WriteString(file, section, key, value);
+    return section != refusedEntries && inner_.WriteString(file, section, key, value);
   }
   bool WriteSection(const std::string& file, const std::string& section,
                     const std::vector<ProfileEntry>& entries) override {
@@ -241,6 +242,26 @@ TEST(InstallRollback, AFatalStopLeavesTheMachineAsItWasBeforeTheRun) {
     for (const std::string& line : c.logged)
       EXPECT_NE(std::find(h.p.log.lines.begin(), h.p.log.lines.end(), line), h.p.log.lines.end()) << line;
   }
+}
+
+// The Add/Remove entry is recorded before it is made: a record that
+// refuses it stops the run before the key exists, and the rollback leaves
+// no key behind.
+TEST(InstallRollback, TheAddRemoveEntryIsRecordedBeforeItIsMade) {
+  RefusingProfile* refusing = nullptr;
+  RunHarness h([&](IProfile& inner) {
+    auto profile = std::make_unique<RefusingProfile>(inner);
+    refusing = profile.get();
+    return profile;
+  });
+  h.Package({{"<InstallDir>\\a.txt", "a"}}, "Uninstall=1\r\nShowAddRemove=1\r\n");
+  refusing->refusedEntries = "RegistryKeys";
+  const std::string registryBefore = h.p.registry.Dump();
+  EXPECT_FALSE(h.Run());
+  ASSERT_EQ(h.p.dialogs.shown.size(), 1u);
+  EXPECT_EQ(h.p.dialogs.shown[0].text, "Unable to write to C:\\Temp\\QZTMP123\\uninstall.ini");
+  EXPECT_EQ(h.p.registry.Dump(), registryBefore);
+  EXPECT_FALSE(h.p.files.Has("C:\\Program Files"));
 }
 
 // A silent run lists nothing in a box: what stays is in the log.
