@@ -5,7 +5,9 @@
 
 #include "model/ControlIds.h"
 #include "install/InstallRun.h"
+#include "run/ActionFields.h"
 #include "run/PathHelpers.h"
+#include "run/RunContext.h"
 #include "install/ServerFiles.h"
 #include "install/VersionCompare.h"
 #include "package/WorkFolder.h"
@@ -102,8 +104,8 @@ int CopyProgress(std::int32_t index, std::int32_t count, std::int64_t copied, st
                                                 (static_cast<double>(size) + 1.0)));
 }
 
-FileStep::FileStep(const RunContext& run, std::string workFolder)
-    : run_(run), workFolder_(std::move(workFolder)), scratch_(JoinPath({workFolder_, package_format::kPayloadCabinet})),
+FileStep::FileStep(const RunContext& run, std::string workFolder, Rollback& rollback)
+    : run_(run), workFolder_(std::move(workFolder)), rollback_(rollback), scratch_(JoinPath({workFolder_, package_format::kPayloadCabinet})),
       scratchBuffer_(kScratchWrite) {}
 
 FileStep::~FileStep() { CloseFiles(); }
@@ -158,18 +160,18 @@ void FileStep::Install(std::int32_t index, std::int32_t count) {
   run_.SetFileLine(ShortenDisplayPath(line.destination));
 
   IFileSystem& files = run_.platform.files;
+  // A file that is replaced is not deleted here: the extraction renames it
+  // aside, so that a fatal stop can put it back.
   const char* decision = "new";
   if (files.FileExists(line.destination)) {
     decision = "exists";
     if (line.mode == "Overwrite") {
-      files.DeleteFile(line.destination);  // a failure shows in the extraction
       decision = "exists, replaced";
     } else if (line.mode == "Skip") {
       return Keep(line, "exists, kept");
     } else if (line.mode == "Ask") {
       if (run_.Show(run_.Message(12, line.destination), mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
         return Keep(line, "exists, kept (answer No)");
-      files.DeleteFile(line.destination);
       decision = "exists, replaced (answer Yes)";
     }
   }
@@ -178,7 +180,6 @@ void FileStep::Install(std::int32_t index, std::int32_t count) {
 
   if (line.mode == "Overwrite only if newer" && files.FileExists(line.destination)) {
     if (!PackagedIsNewer(line)) return Keep(line, "exists, kept (the installed version is not older)");
-    files.DeleteFile(line.destination);
     decision = "exists, replaced (the packaged version is newer)";
   }
   std::string failure;  // the last extraction's error, with the system's code and text
@@ -221,6 +222,7 @@ bool FileStep::MakeFolders(const Line& line) {
       run_.Show(run_.Message(13, folder), mb::kOk | mb::kIconError);
       return false;
     }
+    rollback_.FolderMade(folder);
     if (line.remove) createdFolders_.push_back(folder);
   }
   return true;
@@ -285,12 +287,21 @@ bool FileStep::Extract(const Line& line, std::string& failure) {
   LineReader reader(platform);
   for (;;) {
     platform.pump.KeepAlive();
-    LendScratch();
-    try {
-      (*reader).Extract(scratch_, ExtractFilePath(line.destination), 0);
-      return true;
-    } catch (const Error& e) {
-      failure = e.what();
+    // A file in use that cannot be renamed aside fails like one that
+    // cannot be written.
+    if (rollback_.Prepare(line.destination)) {
+      LendScratch();
+      try {
+        (*reader).Extract(scratch_, ExtractFilePath(line.destination), 0);
+        rollback_.Written(line.destination);
+        return true;
+      } catch (const Error& e) {
+        failure = e.what();
+      }
+      rollback_.Failed(line.destination);
+    } else {
+      failure = Concat({"the existing file could not be set aside: ",
+                        SystemCause(platform.process, platform.files.LastError())});
     }
     const std::string extension = UpperExtension(line.destination);
     if (extension == ".DLL" || extension == ".OCX") {

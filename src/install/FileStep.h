@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "install/Rollback.h"
 #include "run/RunContext.h"
 
 namespace qz {
@@ -12,10 +13,11 @@ namespace qz {
 // copied out of the program file into the work folder's scratch cabinet and
 // extracted to its destination with the line's overwrite mode. Failures
 // that leave no sound way on end in the fatal stop: the message, then
-// EInstallStopped, leaving every file closed.
+// EInstallStopped, leaving every file closed. Every folder and file it
+// makes or replaces is told to the rollback.
 class FileStep {
  public:
-  FileStep(const RunContext& run, std::string workFolder);
+  FileStep(const RunContext& run, std::string workFolder, Rollback& rollback);
   ~FileStep();
   FileStep(const FileStep&) = delete;
   FileStep& operator=(const FileStep&) = delete;
@@ -58,6 +60,7 @@ class FileStep {
 
   const RunContext& run_;
   std::string workFolder_;
+  Rollback& rollback_;
   std::string scratch_;
   FileHandle program_ = kInvalidFile;
   // The scratch cabinet stays open from the first line to the last and is

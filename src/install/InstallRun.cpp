@@ -1,5 +1,6 @@
 #include "install/InstallRun.h"
 
+#include <array>
 #include <vector>
 
 #include "actions/Associations.h"
@@ -13,6 +14,7 @@
 #include "install/FileStep.h"
 #include "install/FileCopy.h"
 #include "install/RecordHeader.h"
+#include "install/Rollback.h"
 #include "run/RecordSeal.h"
 #include "run/RunContext.h"
 #include "platform/NumberText.h"
@@ -70,7 +72,8 @@ class InstallRun {
   explicit InstallRun(const InstallRunParts& parts)
       : parts_(parts),
         record_(parts.platform.profile, JoinPath({parts.workFolder, "uninstall.ini"})),
-        run_{parts.platform, parts.macros, parts.config, parts.language, parts.state, parts.controls, record_} {}
+        run_{parts.platform, parts.macros, parts.config, parts.language, parts.state, parts.controls, record_},
+        rollback_(parts.platform) {}
 
   void Perform() {
     Begin();
@@ -78,6 +81,26 @@ class InstallRun {
     CopyFiles();
     RunActions();
     Finish();
+    rollback_.Commit();
+  }
+
+  // After a fatal stop: everything this run changed is undone; what cannot
+  // be is logged, and listed in one box unless the run is silent.
+  void RollBack() {
+    std::vector<std::string> left;
+    try {
+      left = rollback_.Undo(record_.Path(), RecordInInstallDir(), earlierEntries_);
+    } catch (const Error& e) {
+      parts_.platform.log.Write({"The rollback stopped: ", e.what()});
+      left.push_back(e.what());
+    }
+    if (left.empty() || parts_.state.Silent) return;
+    constexpr std::size_t kShown = 12;
+    std::string text = "Setup could not undo all of the installation. These items are left:\r\n";
+    for (std::size_t i = 0; i < left.size() && i < kShown; ++i) text += "\r\n" + left[i];
+    if (left.size() > kShown)
+      text += "\r\n... and " + DecimalText(static_cast<std::int32_t>(left.size() - kShown)) + " more";
+    run_.Show(text, mb::kOk | mb::kIconWarning);
   }
 
  private:
@@ -112,6 +135,11 @@ class InstallRun {
         p.log.Write({"Earlier uninstall record without a matching seal: its entries are not kept"});
       } else if (!WriteWholeFile(p.files, record_.Path(), *earlier)) {
         earlierRecordUnread_ = true;
+      } else {
+        // Its entries stay whatever becomes of this run: a rollback undoes
+        // only those after them.
+        const InstallationRecord kept = ReadInstallationRecord(p.files, p.profile, record_.Path());
+        for (std::size_t i = 0; i < kRecordListCount; ++i) earlierEntries_[i] = kept.lists[i].size();
       }
     }
     WriteRecordHeader(run_, installDir_);
@@ -144,7 +172,7 @@ class InstallRun {
   }
 
   void CopyFiles() {
-    FileStep step(run_, parts_.workFolder);
+    FileStep step(run_, parts_.workFolder, rollback_);
     step.OpenProgramFile();
     const std::int32_t count = parts_.config.FilesCount();
     for (const std::int32_t line : FileLines(parts_.config, count)) step.Install(line, count);
@@ -224,6 +252,8 @@ class InstallRun {
   const InstallRunParts& parts_;
   UninstallRecord record_;
   RunContext run_;
+  Rollback rollback_;
+  std::array<std::size_t, kRecordListCount> earlierEntries_{};
   std::string installDir_;
   bool earlierRecordUnread_ = false;
   std::vector<std::string> createdFolders_;
@@ -237,12 +267,14 @@ void RunInstall(const InstallRunParts& parts) {
   try {
     run.Perform();
   } catch (const EInstallStopped&) {
+    run.RollBack();
     throw;
   } catch (const Error& e) {
     // A record that cannot be written, or another failure that no step
     // handles, ends the run like the failures that leave it without a sound
     // state: its message, then the fatal stop.
     parts.platform.dialogs.MessageBox(parts.platform.windows.FormHandle(), e.what(), "Setup", mb::kOk | mb::kIconError);
+    run.RollBack();
     throw EInstallStopped(e.what());
   }
 }

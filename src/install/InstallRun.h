@@ -10,9 +10,10 @@
 
 namespace qz {
 
-// The install run's fatal stop: its message has been shown and everything
-// the run held is released when this leaves it. The caller ends the program
-// (work folder removed, exit code 2) without the finish page.
+// The install run's fatal stop: its message has been shown, what the run
+// changed has been undone, and everything the run held is released when
+// this leaves it. The caller ends the program (work folder removed, exit
+// code 2) without the finish page.
 class EInstallStopped : public Error {
  public:
   using Error::Error;
@@ -32,7 +33,8 @@ struct InstallRunParts {
 
 // Copies the payload files out of the package, runs the actions, writes the
 // uninstall record and the Add/Remove entry. Returns when the run is
-// complete; throws EInstallStopped on its fatal stop or a cancel.
+// complete; throws EInstallStopped on its fatal stop or a cancel, after
+// rolling back what it changed.
 void RunInstall(const InstallRunParts& parts);
 
 }  // namespace qz

@@ -71,7 +71,12 @@ void RegisterUninstallEntry(const RunContext& run, const std::string& installDir
   TextMacros& macros = run.macros;
   const std::string appName = macros.Resolve("<AppName>");
   const std::string version = macros.Resolve("<AppVersion>");
-  EntryWriter entry(run.platform.registry, kUninstallKeyBase + appName);
+  const std::string key = kUninstallKeyBase + appName;
+  // Recorded before it is made: a record that cannot take the entry stops
+  // the run before the key exists, so that a rollback finds every key this
+  // run made in its record.
+  run.record.AppendRecordEntry("RegistryKeys", "HKEY_LOCAL_MACHINE*?" + key);
+  EntryWriter entry(run.platform.registry, key);
   entry.Text("DisplayName", Concat({appName, " ", version}));
   entry.Text("DisplayVersion", version);
   const std::string mainExecutable = run.record.ReadString("General", "MainExecutable", "");
@@ -89,7 +94,6 @@ void RegisterUninstallEntry(const RunContext& run, const std::string& installDir
   if (!entry.Ok())
     run.Fail(15, "HKEY_LOCAL_MACHINE\\" + entry.Key(),
              run.Cause("the Add/Remove entry could not be written", run.platform.registry.LastError()));
-  run.record.AppendRecordEntry("RegistryKeys", "HKEY_LOCAL_MACHINE*?" + entry.Key());
 }
 
 }  // namespace qz

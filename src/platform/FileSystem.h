@@ -98,6 +98,9 @@ class IFileSystem {
   virtual bool CreatePrivateDirectory(const std::string& path) = 0;
   virtual bool RemoveDirectory(const std::string& path) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
+  // Gives a file another name in the same volume; never replaces: false
+  // when anything (a file, a folder, a link) has the new name already.
+  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
   virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) = 0;
   virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
   // Entries matching a pattern such as "C:\dir\*.*", "." and ".." included

@@ -85,15 +85,19 @@ void UndoContext::PassOverSection(RecordList list, std::string_view kind) const 
   for (const std::string& entry : record.List(list)) PassOverUntrusted(kind, Shown(list, entry));
 }
 
+void UndoSettings(const UndoContext& undo) {
+  UndoServers(undo);
+  UndoFonts(undo);
+  UndoDesktop(undo);
+  UndoEnvironment(undo);
+  UndoIniValues(undo);
+  UndoRegistryValues(undo);
+  UndoRegistryKeys(undo);
+}
+
 void UndoInstallation(const UndoContext& undo) {
   if (undo.trust.sealed) {
-    UndoServers(undo);
-    UndoFonts(undo);
-    UndoDesktop(undo);
-    UndoEnvironment(undo);
-    UndoIniValues(undo);
-    UndoRegistryValues(undo);
-    UndoRegistryKeys(undo);
+    UndoSettings(undo);
   } else {
     // An unsealed record changes nothing of the system: none of its
     // libraries is loaded, none of its settings or registry entries touched.
@@ -119,7 +123,7 @@ void RunRecordedCommands(const UndoContext& undo, RecordList list) {
     undo.PassOverSection(list, "command");
     return;
   }
-  UninstallServices& s = undo.services;
+  const UndoServices& s = undo.services;
   for (const std::string& entry : undo.record.List(list)) {
     const std::vector<std::string> f = RecordFields(entry);
     if (f.size() < 4 || f[0].empty()) continue;

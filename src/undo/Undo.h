@@ -6,7 +6,7 @@
 #include "undo/FileRemoval.h"
 #include "undo/PathSafety.h"
 #include "undo/Record.h"
-#include "platform/UninstallServices.h"
+#include "undo/UndoServices.h"
 
 namespace qz {
 
@@ -21,7 +21,7 @@ struct RecordTrust {
 
 // What undoing the sections of a record shares.
 struct UndoContext {
-  UninstallServices& services;
+  UndoServices services;
   const InstallationRecord& record;
   const ProtectedFolders& folders;
   FileRemoval& removal;
@@ -70,6 +70,9 @@ void UndoFiles(const UndoContext& undo);         // the record itself last
 void RemoveAddedLater(const UndoContext& undo);
 void UndoFolders(const UndoContext& undo);       // innermost first, each only when empty
 
+// The sections from UndoServers to UndoRegistryKeys: what the installation
+// changed of the system but its files and folders.
+void UndoSettings(const UndoContext& undo);
 // Every section in the order above (RemoveAddedLater with UninstallForce).
 void UndoInstallation(const UndoContext& undo);
 

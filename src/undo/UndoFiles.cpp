@@ -13,7 +13,7 @@ std::size_t Depth(const std::string& path) { return static_cast<std::size_t>(std
 }  // namespace
 
 void UndoFiles(const UndoContext& undo) {
-  UninstallServices& s = undo.services;
+  const UndoServices& s = undo.services;
   const std::string record = CanonicalPath(s.files, s.system, undo.record.path);
   bool recordListed = false;
   for (const std::string& path : undo.NewestFirst(RecordList::Files)) {
@@ -51,7 +51,7 @@ void UndoFolders(const UndoContext& undo) {
 }
 
 void RemoveAddedLater(const UndoContext& undo) {
-  UninstallServices& s = undo.services;
+  const UndoServices& s = undo.services;
   const std::string& folder = undo.record.installDir;
   // Only the folder that holds the record, and never a protected one: a
   // record planted elsewhere cannot point it at another folder.

@@ -27,7 +27,7 @@ std::vector<std::string> PlainPaths(const UndoContext& undo, RecordList list) {
 // Whether a setting names the file: compared in the long form, upper-cased
 // (the Display control panel may store the short form).
 bool NamesFile(const UndoContext& undo, const std::optional<std::string>& setting, const std::string& path) {
-  UninstallServices& s = undo.services;
+  const UndoServices& s = undo.services;
   return setting && !setting->empty() && CanonicalPath(s.files, s.system, *setting) == CanonicalPath(s.files, s.system, path);
 }
 

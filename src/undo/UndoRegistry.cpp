@@ -33,7 +33,7 @@ RecordedKey KeyOf(const std::vector<std::string>& fields) {
 }  // namespace
 
 void UndoIniValues(const UndoContext& undo) {
-  UninstallServices& s = undo.services;
+  const UndoServices& s = undo.services;
   for (const std::string& entry : undo.NewestFirst(RecordList::INIValues)) {
     const std::vector<std::string> f = RecordFields(entry);
     if (f.size() != 3 || !IsPlainFullPath(f[0])) {

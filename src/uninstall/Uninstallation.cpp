@@ -57,7 +57,7 @@ class Uninstallation {
     try {
       const ProtectedFolders folders(s_.files, s_.system, s_.registry);
       if (!trust_.sealed) trust_.folder = InstallationFolder(folders);
-      const UndoContext undo{s_, record_, folders, removal_, passedOver_, trust_};
+      const UndoContext undo{UndoServicesOf(s_), record_, folders, removal_, passedOver_, trust_};
       RunRecordedCommands(undo, RecordList::ExecBeforeUninstall);
       UndoInstallation(undo);
       RunRecordedCommands(undo, RecordList::ExecAfterUninstall);

@@ -141,6 +141,28 @@ inline void FileSystemBehavesAsWindows(IFileSystem& files, const std::string& fo
   EXPECT_FALSE(files.DeleteFile(sub + "\\inner.txt"));
   EXPECT_EQ(files.LastError(), kFileNotFound);
 
+  // Renaming never replaces: not over a file or a folder; an open file
+  // stays where it is; a read-only file goes with its attributes.
+  ASSERT_NE(MakeFile(files, folder + "\\r1.txt", "one"), kInvalidFile);
+  ASSERT_NE(MakeFile(files, folder + "\\r2.txt", "two"), kInvalidFile);
+  EXPECT_FALSE(files.RenameFile(folder + "\\r1.txt", folder + "\\R2.TXT"));
+  EXPECT_EQ(files.LastError(), kAlreadyExists);
+  EXPECT_FALSE(files.RenameFile(folder + "\\r1.txt", sub));
+  EXPECT_EQ(files.LastError(), kAlreadyExists);
+  file = files.Open(folder + "\\r1.txt", Mode(read, file_share::kRead, file_disposition::kOpenExisting));
+  EXPECT_FALSE(files.RenameFile(folder + "\\r1.txt", folder + "\\r3.txt"));
+  EXPECT_EQ(files.LastError(), kSharingViolation);
+  files.Close(file);
+  EXPECT_TRUE(files.SetAttributes(folder + "\\r1.txt", file_attr::kReadOnly));
+  EXPECT_TRUE(files.RenameFile(folder + "\\r1.txt", folder + "\\r3.txt"));
+  EXPECT_FALSE(files.FileExists(folder + "\\r1.txt"));
+  EXPECT_TRUE(files.GetAttributes(folder + "\\r3.txt").value_or(0) & file_attr::kReadOnly);
+  EXPECT_FALSE(files.RenameFile(folder + "\\r1.txt", folder + "\\r4.txt"));
+  EXPECT_EQ(files.LastError(), kFileNotFound);
+  EXPECT_TRUE(files.SetAttributes(folder + "\\r3.txt", 0));
+  EXPECT_TRUE(files.DeleteFile(folder + "\\r2.txt"));
+  EXPECT_TRUE(files.DeleteFile(folder + "\\r3.txt"));
+
   // Listing: "." and "..", then every name in the order of its capitals,
   // folders among files.
   for (const char* name : {"b.lng", "Zeta.lng", "a10.lng", "A2.lng", "_x.lng", "a1.lng"})

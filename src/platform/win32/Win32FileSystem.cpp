@@ -93,6 +93,10 @@ bool Win32FileSystem::RemoveDirectory(const std::string& path) { return RemoveDi
 
 bool Win32FileSystem::DeleteFile(const std::string& path) { return DeleteFileA(path.c_str()); }
 
+bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), 0);  // no MOVEFILE_REPLACE_EXISTING
+}
+
 std::optional<std::uint32_t> Win32FileSystem::GetAttributes(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;

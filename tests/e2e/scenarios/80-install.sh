@@ -2,7 +2,7 @@
 # The install run as a user meets it: files in nested folders installed byte
 # for byte, every overwrite mode against files already there (versions
 # built by windres), an extraction failure answered Retry and Ignore, a
-# cancel during a large file's copy, a second installation merging its
+# cancel during a large file's copy (rolled back), a second installation merging its
 # record, the Add/Remove entry as Wine's own uninstaller lists it, and a
 # wizard walk that ends on the finish page with and without errors.
 
@@ -220,7 +220,8 @@ install_retry_ignore() {
 
 # install_cancel HOW: Cancel (HOW "click") or Escape (HOW "escape") while a
 # large file's cabinet is copied: the process ends with exit code 2, the
-# work folder is gone and the record in the folder is unchanged.
+# work folder is gone, the record in the folder is unchanged and the file
+# installed before the cancel is gone again (the folder was there before).
 install_cancel() {
   install_project cancel 'Uninstall=1\r\nDialogReady=1\r\nDialogFinish=1\r\n' \
     '0=<InstallDir>\small.txt?files/small.txt?Overwrite?Yes\r\n1=<InstallDir>\large.bin?files/large.bin?Overwrite?Yes\r\n'
@@ -239,12 +240,13 @@ install_cancel() {
   e2e_start
   local cancel='click BtnCancel'
   [ "$1" = escape ] && cancel='key Escape'
-  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' "$cancel" \
-        'wait-msgbox 30000' 'click IDYES' 'wait-no-window TForm1 30000'
+  # Once small.txt is installed and large.bin is being copied.
+  drive 'wait-window TForm1 30000' 'expect-text BtnNext "&Install"' 'click BtnNext' \
+        'expect-text-has Label14 "large.bin"' "$cancel" 'wait-msgbox 30000' 'click IDYES' 'wait-no-window TForm1 30000'
   expect_exit 2
   expect_eq "work folders left" "$(work_folders)" ""
   expect_eq "the record in the folder" "$(cat "$dir/Uninstall.ini")" $'[Files]\r\n0=earlier\r'
-  [ ! -e "$dir/large.bin" ] || fail "large.bin was installed"
+  expect_eq "the folder after the rollback" "$(ls -A "$dir")" "Uninstall.ini"
 }
 
 # A cancel confirmed after the last file was copied (while the registry

@@ -168,4 +168,15 @@ std::optional<std::vector<std::string>> FakeRegistry::ValueNames(RegistryRoot ro
   return names;
 }
 
+std::string FakeRegistry::Dump() const {
+  std::string text;
+  for (const auto& [id, key] : keys_) {
+    text += std::to_string(std::get<0>(id)) + " " + std::to_string(static_cast<int>(std::get<1>(id))) + " " +
+            std::get<2>(id) + "\n";
+    for (const auto& [lower, value] : key.values)
+      text += "  " + value.name + " " + std::to_string(value.data.type) + " " + value.data.data + "\n";
+  }
+  return text;
+}
+
 }  // namespace qz::test

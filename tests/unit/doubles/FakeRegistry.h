@@ -34,6 +34,9 @@ class FakeRegistry : public IRegistry {
     denied_[{root, Lower(key)}] = code;
   }
   void Clear() { keys_.clear(); }
+  // Every key and value with its type and data, one a line, in a fixed
+  // order: two states compare as texts.
+  std::string Dump() const;
 
   std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value) override;
   bool KeyExists(RegistryRoot root, const std::string& key) override;

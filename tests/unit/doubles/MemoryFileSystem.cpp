@@ -262,6 +262,22 @@ bool MemoryFileSystem::DeleteFile(const std::string& path) {
   return true;
 }
 
+bool MemoryFileSystem::RenameFile(const std::string& from, const std::string& to) {
+  const std::string key = Key(from), target = Key(to);
+  auto it = files_.find(key);
+  if (it == files_.end()) return Fail(kFileNotFound);
+  if (files_.count(target) || folders_.count(target)) return Fail(kAlreadyExists);
+  if (!ParentExists(target)) return Fail(kPathNotFound);
+  for (const auto& [h, handle] : handles_)
+    if (handle.key == key) return Fail(kSharingViolation);
+  Node node = std::move(it->second);
+  files_.erase(it);
+  files_[target] = std::move(node);
+  names_[target] = Normalized(to);
+  ++changes;
+  return true;
+}
+
 std::optional<std::uint32_t> MemoryFileSystem::GetAttributes(const std::string& path) {
   const std::string key = Key(path);
   if (folders_.count(key)) return file_attr::kDirectory | (reparsePoints.count(Key(path)) ? kReparsePointAttribute : 0u);

@@ -69,6 +69,8 @@ class MemoryFileSystem : public IFileSystem {
   bool CreatePrivateDirectory(const std::string& path) override;
   bool RemoveDirectory(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
+  // Refused while a handle is open on the file (none shares deleting).
+  bool RenameFile(const std::string& from, const std::string& to) override;
   std::optional<std::uint32_t> GetAttributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   std::vector<DirEntry> List(const std::string& pattern) override;
