@@ -25,9 +25,9 @@ inline constexpr std::size_t kThroughSecurityDirectory = 176;
 inline constexpr std::size_t kMaxAlignmentPadding = 7;
 }  // namespace pe_header
 
-// The little-endian number of `width` bytes at `offset`, or nullopt when
-// `bytes` end before it.
-std::optional<std::uint32_t> LittleEndianAt(std::string_view bytes, std::size_t offset, std::size_t width);
+// The little-endian number of `width` (at most 4) bytes at `offset`; 0 when
+// `bytes` end before it, as no field read here may be 0 where it counts.
+std::uint32_t LittleEndianAt(std::string_view bytes, std::size_t offset, std::size_t width);
 
 // The certificate table named by the PE headers in `headers` (the bytes from
 // the "PE\0\0" signature on), or nullopt when they are no PE headers, end

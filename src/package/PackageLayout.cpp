@@ -51,25 +51,25 @@ constexpr std::size_t kCabinetLengthField = 8;
 
 std::int64_t PackageEnd(IFileSystem& files, FileHandle programFile, std::int64_t length) {
   using namespace pe_header;
-  // The program's own headers; a file without them has no table.
-  char dos[kPeOffsetField + 4];
-  if (length < static_cast<std::int64_t>(sizeof dos)) return length;
-  ReadAt(files, programFile, 0, dos, sizeof dos);
-  const std::uint32_t pe = *LittleEndianAt(std::string_view(dos, sizeof dos), kPeOffsetField, 4);
-  if (dos[0] != 'M' || dos[1] != 'Z' || pe >= length) return length;
-  std::string headers(static_cast<std::size_t>(std::min<std::int64_t>(kThroughSecurityDirectory, length - pe)), '\0');
-  ReadAt(files, programFile, pe, headers.data(), headers.size());
-  const std::optional<CertificateTable> table = SecurityDirectoryOf(headers);
+  // The program's own headers: where the PE headers begin, then those up to
+  // the security directory. A file without them has no table.
+  char head[kThroughSecurityDirectory];
+  if (length < static_cast<std::int64_t>(kPeOffsetField + 4)) return length;
+  ReadAt(files, programFile, 0, head, kPeOffsetField + 4);
+  const std::uint32_t pe = LittleEndianAt(std::string_view(head, kPeOffsetField + 4), kPeOffsetField, 4);
+  if (head[0] != 'M' || head[1] != 'Z' || pe >= length) return length;
+  const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(sizeof head, length - pe));
+  ReadAt(files, programFile, pe, head, count);
+  const std::optional<CertificateTable> table = SecurityDirectoryOf(std::string_view(head, count));
   if (!table) return length;
   // The directory's values are no more trusted than the trailer: a table
   // past the end is a file cut short.
   const std::int64_t tableEnd = table->offset + table->size;
   if (tableEnd > length) Damaged("the certificate table runs past the end of the file");
   if (tableEnd < length) return length;
-  const std::int64_t before = std::min<std::int64_t>(table->offset, kMaxAlignmentPadding);
-  char padding[kMaxAlignmentPadding];
-  ReadAt(files, programFile, table->offset - before, padding, static_cast<std::size_t>(before));
-  return table->offset - AlignmentPadding(std::string_view(padding, static_cast<std::size_t>(before)));
+  const std::size_t before = static_cast<std::size_t>(std::min<std::int64_t>(table->offset, kMaxAlignmentPadding));
+  ReadAt(files, programFile, table->offset - static_cast<std::int64_t>(before), head, before);
+  return table->offset - AlignmentPadding(std::string_view(head, before));
 }
 
 std::int32_t UnpackSupportCabinet(IFileSystem& files, FileHandle programFile, WorkFolder& workFolder) {
@@ -129,19 +129,18 @@ void CheckPayloadExtent(IFileSystem& files, FileHandle programFile, std::int32_t
   const std::int64_t fileLength = files.Size(programFile);
   if (fileLength < 0) Damaged("cannot read the program file's length");
   const std::int64_t trailer = PackageEnd(files, programFile, fileLength) - kFieldWidth;
+  // The run counts offsets in 32 bits.
+  const std::int64_t limit = std::min<std::int64_t>(trailer, std::numeric_limits<std::int32_t>::max());
   std::int64_t cursor = payloadOffset;
   for (const std::int32_t size : cabinetSizes) {
-    // The run counts offsets in 32 bits.
-    if (size < 0 || cursor + size > std::min<std::int64_t>(trailer, std::numeric_limits<std::int32_t>::max()))
-      Damaged("the package is cut short: a payload cabinet runs past its end");
+    if (size < 0 || cursor + size > limit) Damaged("the package is cut short: a payload cabinet runs past its end");
     // Twelve bytes per cabinet: each must start where the sizes before it
     // say, and know its own length as setup.ini does.
     char head[kCabinetHead];
     ReadAt(files, programFile, cursor, head, sizeof head);
     if (std::memcmp(head, "MSCF", 4) != 0 ||
         LittleEndianAt(std::string_view(head, sizeof head), kCabinetLengthField, 4) != static_cast<std::uint32_t>(size))
-      throw EPackage("no payload cabinet of the size setup.ini gives at offset " +
-                     DecimalText(static_cast<std::int32_t>(cursor)));
+      Damaged("no payload cabinet of the size setup.ini gives");
     cursor += size;
   }
   if (cursor != trailer) Damaged("the payload does not end where the package does");

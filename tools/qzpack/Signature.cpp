@@ -34,8 +34,8 @@ std::string ReadHead(const fs::path& package, std::size_t count) {
 std::optional<CertificateTable> CertificateTableOf(std::string_view head) {
   if (head.substr(0, 2) != "MZ") return std::nullopt;
   const auto peOffset = qz::LittleEndianAt(head, qz::pe_header::kPeOffsetField, 4);
-  if (!peOffset || *peOffset > head.size()) return std::nullopt;
-  return qz::SecurityDirectoryOf(head.substr(*peOffset));
+  if (peOffset == 0 || peOffset > head.size()) return std::nullopt;
+  return qz::SecurityDirectoryOf(head.substr(peOffset));
 }
 
 std::string SigningCommandLine(const std::string& command, const fs::path& package) {
