@@ -117,17 +117,22 @@ int CheckRounds(const std::string& package, const std::string& tempFolder, int r
   qz::WorkFolder work(platform.files, tempFolder, GetTickCount());
   const std::int32_t payload = qz::UnpackSupportCabinet(platform.files, program.Handle(), work);
   ExtractWithOwnReader(platform, work.Path() + "\\setup.cab", work.Path());
-  LARGE_INTEGER frequency, start, stop;
+  LARGE_INTEGER frequency, start, read, stop;
   QueryPerformanceFrequency(&frequency);
   std::size_t cabinets = 0;
   for (int round = 0; round < rounds; ++round) {
     QueryPerformanceCounter(&start);
     const qz::SetupConfig config(platform.profile, work.Path() + "\\setup.ini");
     const std::vector<std::int32_t> sizes = qz::PayloadCabinetSizes(config);
+    QueryPerformanceCounter(&read);
     qz::CheckPayloadExtent(platform.files, program.Handle(), payload, sizes);
     QueryPerformanceCounter(&stop);
     cabinets = sizes.size();
+    // The whole check; of it, reading the sizes out of setup.ini and then
+    // the reads of the program file (its headers, each cabinet's header).
     std::printf("check_seconds %.6f\n", Seconds(start, stop, frequency));
+    std::printf("sizes_seconds %.6f\n", Seconds(start, read, frequency));
+    std::printf("extent_seconds %.6f\n", Seconds(read, stop, frequency));
   }
   work.Remove();
   std::printf("payload_cabinets %u\n", static_cast<unsigned>(cabinets));

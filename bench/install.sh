@@ -37,6 +37,8 @@ for tool in "$QZPACK" "$STUB" "$UNINSTALLER" "$CABBENCH"; do
 done
 [ -d "$DATA" ] || { say "install bench: no source data in $DATA"; exit 1; }
 mkdir -p "$BENCH"
+data_bytes() { awk -F'|' '{ print $2 }' "$BENCH/project-$1/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
+  awk '{ s += $1 } END { print s }'; }
 
 # ---- packages (rebuilt when the data, qzpack or the stub changed) ----------
 package() {
@@ -60,7 +62,7 @@ package() {
 # which start-up does right after it anyway); prints the check's time as a
 # share of the installation's.
 check_cost() {
-  local rounds=5 i large_all="" first_all="" again_all="" cabinets="" out first again
+  local rounds=5 i large_all="" first_all="" again_all="" headers_all="" cabinets="" out first again headers
   say "== start-up's check of the whole package on the 1 GiB package: $RUNS silent installs, each followed by the check"
   mkdir -p "$DRIVE_C/benchcheck"
   for i in $(seq "$RUNS"); do
@@ -70,22 +72,29 @@ check_cost() {
     out=$(tr -d '\r' <"$BENCH/check.out")
     first=$(printf '%s\n' "$out" | awk '$1 == "check_seconds" { print $2; exit }')
     again=$(printf '%s\n' "$out" | awk '$1 == "check_seconds" && n++ { print $2 }' | sort -g | head -1)
+    headers=$(printf '%s\n' "$out" | awk '$1 == "extent_seconds" { print $2; exit }')
     cabinets=$(printf '%s\n' "$out" | awk '$1 == "payload_cabinets" { print $2 }')
-    case "$first$again$cabinets" in ""|*[!0-9.]*) say "install bench: cannot read the figures of cabbench --check: $out"; exit 1 ;; esac
-    first_all+=" $first" again_all+=" $again"
-    say "   run $i: setup /s $RUN_SECONDS s, check $first s (first round), $again s (again)"
+    case "$first$again$headers$cabinets" in ""|*[!0-9.]*) say "install bench: cannot read the figures of cabbench --check: $out"; exit 1 ;; esac
+    # In milliseconds from here on.
+    first=$(awk -v s="$first" 'BEGIN { printf "%.3f", 1000 * s }')
+    again=$(awk -v s="$again" 'BEGIN { printf "%.3f", 1000 * s }')
+    headers=$(awk -v s="$headers" 'BEGIN { printf "%.3f", 1000 * s }')
+    first_all+=" $first" again_all+=" $again" headers_all+=" $headers"
+    say "   run $i: setup /s $RUN_SECONDS s, check $first ms (first round), $again ms (again); of the first, $headers ms reading the program file"
   done
   local percent
-  percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f %%", 100 * a / b }'; }
+  percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f %%", 100 * a / 1000 / b }'; }
   echo
   echo "Start-up's check that the whole package is in the file ($(mib "$(stat -c %s "$BENCH/setup-large.exe")") MiB package,"
-  echo "$cabinets payload cabinets; $RUNS runs; inside the process, QPC)"
-  printf '  %-58s %10s %10s\n' "" "best s" "median s"
-  printf '  %-58s %10s %10s\n' "check, first in the process (setup.ini read the first time)" "$(best "$first_all")" \
+  echo "$cabinets payload cabinets, $(mib "$(data_bytes large)") MiB installed; $RUNS runs; the check timed inside the process)"
+  printf '  %-62s %10s %10s\n' "" "best" "median"
+  printf '  %-62s %7s ms %7s ms\n' "check, first in the process (setup.ini read the first time)" "$(best "$first_all")" \
     "$(median "$first_all")"
-  printf '  %-58s %10s %10s\n' "check, again in the same process" "$(best "$again_all")" "$(median "$again_all")"
-  printf '  %-58s %10s %10s\n' "setup.exe /s of the same package" "$(best "$large_all")" "$(median "$large_all")"
-  printf '  %-58s %10s %10s   (must be under 1 %%)\n' "check (first) / silent installation" \
+  printf '  %-62s %7s ms %7s ms\n' "  of it the program file's reads (PE, each cabinet's header)" "$(best "$headers_all")" \
+    "$(median "$headers_all")"
+  printf '  %-62s %7s ms %7s ms\n' "check, again in the same process" "$(best "$again_all")" "$(median "$again_all")"
+  printf '  %-62s %8s s %8s s\n' "setup.exe /s of the same package" "$(best "$large_all")" "$(median "$large_all")"
+  printf '  %-62s %10s %10s   (must be under 1 %%)\n' "check (first) / silent installation" \
     "$(percent "$(best "$first_all")" "$(best "$large_all")")" "$(percent "$(median "$first_all")" "$(median "$large_all")")"
 }
 
@@ -269,8 +278,6 @@ for i in $(seq "$RUNS"); do
   say "   run $i: setup /s $s s, Uninstall.exe /s $RUN_SECONDS s"
 done
 
-data_bytes() { awk -F'|' '{ print $2 }' "$BENCH/project-$1/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
-  awk '{ s += $1 } END { print s }'; }
 row() { printf '  %-50s %10s %10s%s\n' "$1" "$(best "$2")" "$(median "$2")" "${3:+   $3}"; }
 ratios() {
   printf '  %-50s %10s %10s%s\n' "$1" "$(ratio "$(best "$2")" "$(best "$3")")" \
