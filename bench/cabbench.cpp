@@ -1,6 +1,7 @@
 // cabbench CABINET DESTFOLDER
 // cabbench --list LISTFILE
 // cabbench --package PACKAGE SCRATCH LISTFILE
+// cabbench --check PACKAGE TEMPFOLDER ROUNDS
 //
 // Extracts cabinets with the stub's cabinet reader through the real Win32
 // services, then prints the wall time of the extraction and the process's
@@ -9,11 +10,17 @@
 // of its own, as in the install run. With --package, every line is
 // "OFFSET|SIZE|FOLDER": the cabinet at OFFSET in PACKAGE is first copied to
 // SCRATCH in blocks of the install run's size, then extracted from there,
-// which is the install run's own work per file without its bookkeeping. A
-// measuring tool for scripts/bench, not part of the stub.
+// which is the install run's own work per file without its bookkeeping.
+// With --check, the support cabinet is unpacked into a work folder in
+// TEMPFOLDER as start-up does it, and then start-up's check that the whole
+// package is in the file (setup.ini's cabinet sizes, each cabinet's header,
+// the package's end) is timed ROUNDS times; the first round is also the
+// first reading of setup.ini in the process. A measuring tool for
+// scripts/bench, not part of the stub.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -22,6 +29,9 @@
 
 #include "package/CabReader.h"
 #include "package/PackageFormat.h"
+#include "package/PackageLayout.h"
+#include "package/PayloadLines.h"
+#include "package/WorkFolder.h"
 #include "platform/OsError.h"
 #include "platform/ScopedFile.h"
 #include "platform/win32/SystemLibrary.h"
@@ -96,9 +106,51 @@ void ExtractWithOwnReader(qz::Win32Platform& platform, const std::string& cabine
   reader.Release();
 }
 
+// Start-up's unpacking of the package, then its check of the package's
+// extent, ROUNDS times: prints the seconds of each and the cabinet count.
+int CheckRounds(const std::string& package, const std::string& tempFolder, int rounds) {
+  qz::Win32Platform platform;
+  const qz::ScopedFile program(platform.files, package,
+                               qz::OpenMode{qz::file_access::kRead, qz::file_share::kRead | qz::file_share::kWrite,
+                                            qz::file_disposition::kOpenExisting, qz::file_attr::kNormal});
+  if (!program.IsOpen()) throw std::runtime_error("cannot open " + package);
+  qz::WorkFolder work(platform.files, tempFolder, GetTickCount());
+  const std::int32_t payload = qz::UnpackSupportCabinet(platform.files, program.Handle(), work);
+  ExtractWithOwnReader(platform, work.Path() + "\\setup.cab", work.Path());
+  LARGE_INTEGER frequency, start, read, stop;
+  QueryPerformanceFrequency(&frequency);
+  std::size_t cabinets = 0;
+  for (int round = 0; round < rounds; ++round) {
+    QueryPerformanceCounter(&start);
+    const qz::SetupConfig config(platform.profile, work.Path() + "\\setup.ini");
+    const std::vector<std::int32_t> sizes = qz::PayloadCabinetSizes(config);
+    QueryPerformanceCounter(&read);
+    qz::CheckPayloadExtent(platform.files, program.Handle(), payload, sizes);
+    QueryPerformanceCounter(&stop);
+    cabinets = sizes.size();
+    // The whole check; of it, reading the sizes out of setup.ini and then
+    // the reads of the program file (its headers, each cabinet's header).
+    std::printf("check_seconds %.6f\n", Seconds(start, stop, frequency));
+    std::printf("sizes_seconds %.6f\n", Seconds(start, read, frequency));
+    std::printf("extent_seconds %.6f\n", Seconds(read, stop, frequency));
+  }
+  work.Remove();
+  std::printf("payload_cabinets %u\n", static_cast<unsigned>(cabinets));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--check") {
+    qz::RestrictDllSearchToSystem();
+    try {
+      return CheckRounds(argv[2], argv[3], std::max(1, std::atoi(argv[4])));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "cabbench: %s\n", e.what());
+      return 1;
+    }
+  }
   std::vector<std::pair<std::string, std::string>> jobs;
   std::vector<PackagedCabinet> packaged;
   std::string package, scratch;
@@ -121,7 +173,7 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: cabbench CABINET DESTFOLDER | cabbench --list LISTFILE |"
-                 " cabbench --package PACKAGE SCRATCH LISTFILE\n");
+                 " cabbench --package PACKAGE SCRATCH LISTFILE | cabbench --check PACKAGE TEMPFOLDER ROUNDS\n");
     return 2;
   }
   qz::RestrictDllSearchToSystem();

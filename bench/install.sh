@@ -4,9 +4,13 @@
 # and against a bare extraction of them with the stub's own cabinet reader;
 # then the setup process's peak memory at 10 MiB and at 1 GiB of payload;
 # then the silent removal of the installation by its Uninstall.exe against
-# its silent installation. Prints figures; asserts nothing.
+# its silent installation; then what start-up's check that the whole package
+# is in the file costs on the 1 GiB package, against its silent
+# installation. Prints figures; asserts nothing.
 #
-#   bench/install.sh WORK RUNS
+#   bench/install.sh WORK RUNS [check]
+#
+# With "check", only the last: the 1 GiB package and the check's cost.
 #
 # WORK holds the source data (bench/gendata.py, made by scripts/bench) and
 # receives the projects, packages and prefix; the stub, qzpack and cabbench
@@ -16,6 +20,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 WORK=$(cd "${1:?usage: install.sh WORK RUNS}" && pwd)
 RUNS=${2:-3}
+ONLY_CHECK=0
+[ "${3:-}" = check ] && ONLY_CHECK=1
 BENCH="$WORK/install"
 DATA="$WORK/data"
 QZPACK="$ROOT/build/native/tools/qzpack/qzpack"
@@ -31,6 +37,8 @@ for tool in "$QZPACK" "$STUB" "$UNINSTALLER" "$CABBENCH"; do
 done
 [ -d "$DATA" ] || { say "install bench: no source data in $DATA"; exit 1; }
 mkdir -p "$BENCH"
+data_bytes() { awk -F'|' '{ print $2 }' "$BENCH/project-$1/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
+  awk '{ s += $1 } END { print s }'; }
 
 # ---- packages (rebuilt when the data, qzpack or the stub changed) ----------
 package() {
@@ -47,15 +55,63 @@ package() {
   printf '%s' "$stamp" >"$exe.stamp"
   say "   $(mib "$(stat -c %s "$exe")") MiB in $(elapsed "$t0" "$(now)") s"
 }
-package full
-package small
-package large
-package removable
+# ---- start-up's check of the package's extent ------------------------------
+# check_cost: silent installations of the 1 GiB package, each followed by
+# cabbench --check on it (start-up's unpacking, then the check timed in five
+# rounds in one process: the first also reads setup.ini for the first time,
+# which start-up does right after it anyway); prints the check's time as a
+# share of the installation's.
+check_cost() {
+  local rounds=5 i large_all="" first_all="" again_all="" headers_all="" cabinets="" out first again headers
+  say "== start-up's check of the whole package on the 1 GiB package: $RUNS silent installs, each followed by the check"
+  mkdir -p "$DRIVE_C/benchcheck"
+  for i in $(seq "$RUNS"); do
+    run_setup large; large_all+=" $RUN_SECONDS"
+    timeout -k 5 "$WINE_TIMEOUT" wine "$CABBENCH" --check "$(winpath "$BENCH/setup-large.exe")" 'C:\benchcheck' "$rounds" \
+      >"$BENCH/check.out" 2>&1 </dev/null || { say "install bench: cabbench --check failed: $(tr -d '\r' <"$BENCH/check.out")"; exit 1; }
+    out=$(tr -d '\r' <"$BENCH/check.out")
+    first=$(printf '%s\n' "$out" | awk '$1 == "check_seconds" { print $2; exit }')
+    again=$(printf '%s\n' "$out" | awk '$1 == "check_seconds" && n++ { print $2 }' | sort -g | head -1)
+    headers=$(printf '%s\n' "$out" | awk '$1 == "extent_seconds" { print $2; exit }')
+    cabinets=$(printf '%s\n' "$out" | awk '$1 == "payload_cabinets" { print $2 }')
+    case "$first$again$headers$cabinets" in ""|*[!0-9.]*) say "install bench: cannot read the figures of cabbench --check: $out"; exit 1 ;; esac
+    # In milliseconds from here on.
+    first=$(awk -v s="$first" 'BEGIN { printf "%.3f", 1000 * s }')
+    again=$(awk -v s="$again" 'BEGIN { printf "%.3f", 1000 * s }')
+    headers=$(awk -v s="$headers" 'BEGIN { printf "%.3f", 1000 * s }')
+    first_all+=" $first" again_all+=" $again" headers_all+=" $headers"
+    say "   run $i: setup /s $RUN_SECONDS s, check $first ms (first round), $again ms (again); of the first, $headers ms reading the program file"
+  done
+  local percent
+  percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f %%", 100 * a / 1000 / b }'; }
+  echo
+  echo "Start-up's check that the whole package is in the file ($(mib "$(stat -c %s "$BENCH/setup-large.exe")") MiB package,"
+  echo "$cabinets payload cabinets, $(mib "$(data_bytes large)") MiB installed; $RUNS runs; the check timed inside the process)"
+  printf '  %-62s %10s %10s\n' "" "best" "median"
+  printf '  %-62s %7s ms %7s ms\n' "check, first in the process (setup.ini read the first time)" "$(best "$first_all")" \
+    "$(median "$first_all")"
+  printf '  %-62s %7s ms %7s ms\n' "  of it the program file's reads (PE, each cabinet's header)" "$(best "$headers_all")" \
+    "$(median "$headers_all")"
+  printf '  %-62s %7s ms %7s ms\n' "check, again in the same process" "$(best "$again_all")" "$(median "$again_all")"
+  printf '  %-62s %8s s %8s s\n' "setup.exe /s of the same package" "$(best "$large_all")" "$(median "$large_all")"
+  printf '  %-62s %10s %10s   (must be under 1 %%)\n' "check (first) / silent installation" \
+    "$(percent "$(best "$first_all")" "$(best "$large_all")")" "$(percent "$(median "$first_all")" "$(median "$large_all")")"
+}
+
+if [ "$ONLY_CHECK" = 1 ]; then
+  package large
+else
+  package full
+  package small
+  package large
+  package removable
+fi
 
 # The payload cabinets of the full package, cut out where qzpack inspect
 # says they lie, each with the folder its file is installed into.
 CABS="$BENCH/cabinets"
-if [ ! -f "$CABS/stamp" ] || [ ! -f "$CABS/packaged.txt" ] || [ "$(cat "$CABS/stamp")" != "$(cat "$BENCH/setup-full.exe.stamp")" ]; then
+if [ "$ONLY_CHECK" = 0 ] && { [ ! -f "$CABS/stamp" ] || [ ! -f "$CABS/packaged.txt" ] ||
+                              [ "$(cat "$CABS/stamp")" != "$(cat "$BENCH/setup-full.exe.stamp")" ]; }; then
   say "== cutting the payload cabinets out of the full package"
   rm -rf "$CABS"
   mkdir -p "$CABS"
@@ -149,6 +205,11 @@ run_extraction() {
     { say "install bench: the extraction by $who is not what was packed"; exit 1; }
 }
 
+if [ "$ONLY_CHECK" = 1 ]; then
+  check_cost
+  exit 0
+fi
+
 files=$(wc -l <"$BENCH/project-full/expected.list")
 say "== silent installation of the full package ($files files): 1 warm-up + $RUNS runs each, alternating"
 run_setup full; say "   warm-up setup /s   $RUN_SECONDS s"
@@ -217,8 +278,6 @@ for i in $(seq "$RUNS"); do
   say "   run $i: setup /s $s s, Uninstall.exe /s $RUN_SECONDS s"
 done
 
-data_bytes() { awk -F'|' '{ print $2 }' "$BENCH/project-$1/expected.list" | (cd "$DATA" && xargs -d '\n' stat -c %s) |
-  awk '{ s += $1 } END { print s }'; }
 row() { printf '  %-50s %10s %10s%s\n' "$1" "$(best "$2")" "$(median "$2")" "${3:+   $3}"; }
 ratios() {
   printf '  %-50s %10s %10s%s\n' "$1" "$(ratio "$(best "$2")" "$(best "$3")")" \
@@ -254,3 +313,4 @@ printf '  %-50s %10s %10s\n' "" "best s" "median s"
 row "setup.exe /s (installation with its record)" "$installed_all"
 row "Uninstall.exe /s (removal of all of it)" "$removed_all"
 ratios "ratio removal / installation" "$removed_all" "$installed_all" "(well under 1 is the aim)"
+check_cost

@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "package/PackageFormat.h"
 #include "package/PackageLayout.h"
+#include "package/PayloadLines.h"
 #include "platform/ScopedFile.h"
 #include "sysinfo/Prerequisites.h"
 #include "package/SetupSections.h"
@@ -38,6 +39,10 @@ void UnpackPackage(Wizard& w) {
       reader.Extract(w.WorkPath(kSupportCabinet), w.workFolder->Path(), 0);
       reader.Release();
     }
+    // The whole package must be in the file before anything is shown, asked
+    // or run: a download cut short ends here, not half installed.
+    CheckPayloadExtent(w.platform.files, program.Handle(), w.state.PayloadCursor,
+                       PayloadCabinetSizes(SetupConfig(w.platform.profile, w.WorkPath(kSetupIni))));
     w.platform.pump.ProcessMessages();
     if (!w.C(kIdImage1).LoadPicture(w.WorkPath(kWizardBitmap)) ||
         !w.C(kIdImage2).LoadPicture(w.WorkPath(kHeaderBitmap)))

@@ -19,6 +19,7 @@
 #include "run/RunContext.h"
 #include "platform/NumberText.h"
 #include "package/PathText.h"
+#include "package/PayloadLines.h"
 #include "platform/ScopedFile.h"
 #include "package/SetupSections.h"
 
@@ -42,24 +43,6 @@ std::string NormalisedFolder(const std::string& text) {
 // their order.
 void MergeIntoRecord(UninstallRecord& record, const char* section, const std::vector<std::string>& entries) {
   record.AppendRecordEntries(section, entries);
-}
-
-// The [Files] lines the run reads, in order: of the keys "0" to count-1,
-// those the section holds. A missing line is passed over like an empty one,
-// so the run asks only for the lines there are, however large FilesCount.
-std::vector<std::int32_t> FileLines(const SetupConfig& config, std::int32_t count) {
-  std::vector<std::int32_t> lines;
-  for (const std::string& key : config.ReadSection(setup_section::kFiles)) {
-    const std::optional<std::int32_t> number = ParseInt32(key);
-    // Only a key spelt as the run asks for it is found ("7", not "07").
-    if (!number || *number < 0 || *number >= count || DecimalText(*number) != key) continue;
-    // Keys stand in order as a rule; insert the others where they belong.
-    std::size_t at = lines.size();
-    while (at > 0 && lines[at - 1] > *number) --at;
-    if (at > 0 && lines[at - 1] == *number) continue;  // the first of equal keys counts
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), *number);
-  }
-  return lines;
 }
 
 // The language's message for a registry value that cannot be written,
@@ -175,7 +158,7 @@ class InstallRun {
     FileStep step(run_, parts_.workFolder, rollback_);
     step.OpenProgramFile();
     const std::int32_t count = parts_.config.FilesCount();
-    for (const std::int32_t line : FileLines(parts_.config, count)) step.Install(line, count);
+    for (const std::int32_t line : FilesLines(parts_.config, count)) step.Install(line, count);
     step.CloseFiles();
     createdFolders_ = step.CreatedFolders();
     installedFiles_ = step.InstalledFiles();

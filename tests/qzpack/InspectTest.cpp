@@ -71,6 +71,10 @@ TEST(QzpackInspect, RejectsDamagedPackages) {
       {"last payload cabinet's data overwritten", 4096,
        [](std::string& p) { p.replace(p.size() - 60, 40, std::string(40, '\x55')); }, ""},
       {"nothing appended to the stub", 300000, [](std::string& p) { p.resize(300000); }, ""},
+      // The setup program reads each payload cabinet's header at start-up.
+      {"a payload cabinet's length field changed", 4096,
+       [](std::string& p) { p[p.rfind("MSCF") + 8] ^= 1; },
+       "the cabinet of [Files] 1 does not begin with a cabinet header of its size"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

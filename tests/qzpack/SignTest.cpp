@@ -137,10 +137,25 @@ TEST_F(QzpackSign, InspectChecksThePackageBeforeTheCertificateTable) {
          ASSERT_EQ(Sign(dir / "setup.exe", dir / "checked.exe"), 0);
          fs::resize_file(dir / "checked.exe", fs::file_size(dir / "checked.exe") - 100);
        },
-       1, {"package is NOT consistent"}, "which does not end the file"},
-      {"a long stub, found through the trailer, signed", 300000, signPackage, 1, {"package is NOT consistent"},
-       "the file is signed, but no size field stands at 253440: the setup program then reads the trailer at the end "
-       "of the file, where the certificate table lies"},
+       1, {"package is NOT consistent"},
+       "which runs past the end of the file (X bytes): the file is cut short, and the setup program stops as corrupted"},
+      // The setup program looks for the trailer in front of the table.
+      {"a long stub, found through the trailer, signed", 300000, signPackage, 0,
+       {"signed: a certificate table of ", "size field: at 300000 (via the trailer)", "stub size: 300000",
+        "holds two.txt (3 bytes)", "package is consistent"},
+       ""},
+      {"a long stub of an odd length, signed (the table aligned after zeros)", 300001, signPackage, 0,
+       {"signed: a certificate table of ", " bytes of padding)", "size field: at 300001 (via the trailer)",
+        "package is consistent"},
+       ""},
+      {"a long stub, signed, then a payload byte changed", 300000,
+       [](const TempDir& dir) {
+         std::string package = ReadFile(dir / "setup.exe");
+         package[package.size() - 40] ^= 0x55;
+         WriteFile(dir / "changed.exe", package);
+         ASSERT_EQ(Sign(dir / "changed.exe", dir / "checked.exe"), 0);
+       },
+       1, {"size field: at 300000 (via the trailer)", "package is NOT consistent"}, "the cabinet of [Files] 1"},
       {"a stub signed before the package was appended", 4096,
        [](const TempDir& dir) {
          ASSERT_EQ(Sign(dir / "stub.exe", dir / "signed-stub.exe"), 0);
@@ -165,6 +180,8 @@ TEST_F(QzpackSign, InspectChecksThePackageBeforeTheCertificateTable) {
     std::string err = c.err;
     if (const std::size_t at = err.find("X: "); at != std::string::npos)
       err.replace(at, 1, (dir / "checked.exe").string());
+    if (const std::size_t at = err.find("(X bytes)"); at != std::string::npos)
+      err.replace(at + 1, 1, std::to_string(fs::file_size(dir / "checked.exe")));
     EXPECT_NE(run.err.find(err), std::string::npos) << "\"" << err << "\" not in: " << run.err;
   }
 }
@@ -187,8 +204,7 @@ TEST_F(QzpackSign, BuildRunsTheAuthorsSigningCommand) {
        "the signing command ended without error but \""},
       {"a command that damages the package", 4096, "SIGN && truncate -s -3 {}", "setup.exe", 1,
        "the signed package is no longer consistent"},
-      {"a long stub, whose package the trailer finds", 300000, "touch ran", "setup.exe", 1,
-       "its size field is not at offset 253440 (the stub is longer)"},
+      {"a long stub, whose package the trailer finds in front of the table", 300000, "SIGN", "setup.exe", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -26,8 +26,9 @@ FakeCabinet SupportFiles() {
 
 // A stub padded to the first-guess offset, as qzpack writes it.
 constexpr std::size_t kImage = 253440;
+// No [Files] lines, no payload: a whole package.
 std::string ProgramFile(const std::string& cabinet, std::size_t image = kImage) {
-  return test::ProgramFileBytes(image, cabinet);
+  return test::ProgramFileBytes(image, cabinet, "");
 }
 
 class StartupTest : public ::testing::Test {
@@ -179,6 +180,59 @@ TEST_F(StartupTest, DamagedPackagesEndWithTheCorruptedMessageAndNothingLeft) {
       EXPECT_GT(pathsWhileShown, 1u) << c.what << ": the work folder went before the message";
     }
     EXPECT_EQ(fresh.files.OpenHandles(), 0) << c.what;
+  }
+}
+
+// A download that stopped: start-up finds the package incomplete before it
+// shows, asks, checks or runs anything. A whole package goes on to the
+// prerequisite check (administrator rights, which the machine lacks) or,
+// without it, to the start-up command and the first page.
+TEST(StartupIntegrityTest, APackageCutShortInItsPayloadEndsBeforeAnythingElse) {
+  const std::string payload = test::CabinetBytes(3000, 'a') + test::CabinetBytes(5000, 'b') + test::CabinetBytes(2048, 'c');
+  struct Case {
+    const char* what;
+    std::optional<std::size_t> cut;  // bytes of payload left
+  } cases[] = {
+      {"whole", std::nullopt},
+      {"cut inside the first payload cabinet", 1500},
+      {"cut between two payload cabinets", 3000},
+      {"cut inside the last payload cabinet", 9000},
+      {"cut before the trailer", 10048},
+  };
+  for (const Case& c : cases) {
+    for (const bool admin : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (admin ? ", Admin=1" : ""));
+      test::WizardHarness h;
+      h.setup = std::string(test::kNoEarlier) + "DialogWelcome=1\r\nFilesCount=3\r\n" + (admin ? "Admin=1\r\n" : "");
+      h.sections = "[Commands]\r\n0=C:\\tool.exe*?*?Normal*?Before Installation*?Yes\r\n"
+                   "[Files]\r\n0=C:\\App\\a.txt?3000?Overwrite?Yes\r\n1=C:\\App\\b.txt? 5000 ?Overwrite?Yes\r\n"
+                   "2=C:\\App\\c.txt?2048?Overwrite?Yes\r\n";
+      h.payload = payload;
+      h.cutInPayload = c.cut;
+      const bool running = h.Start();
+      if (!c.cut) {
+        EXPECT_EQ(running, !admin);
+        ASSERT_EQ(h.p.dialogs.shown.size(), admin ? 1u : 0u);
+        EXPECT_EQ(h.p.process.started.size(), admin ? 0u : 1u);
+        if (admin) {
+          EXPECT_NE(h.LastBox(), "The setup file is corrupted.");
+        } else {
+          EXPECT_EQ(h.Page(), 2);
+        }
+        continue;
+      }
+      EXPECT_FALSE(running);
+      EXPECT_EQ(h.exitCode, exit_code::kEndedBeforeInstall);
+      ASSERT_EQ(h.p.dialogs.shown.size(), 1u) << "no other question or warning";
+      EXPECT_EQ(h.LastBox(), "The setup file is corrupted.");
+      EXPECT_EQ(h.p.dialogs.shown[0].caption, "Error");
+      EXPECT_TRUE(h.p.process.started.empty()) << "no start-up command ran";
+      EXPECT_FALSE(h.p.windows.open);
+      EXPECT_EQ(h.installer.runs, 0);
+      EXPECT_FALSE(h.WorkFolderLeft());
+      EXPECT_EQ(h.p.files.OpenHandles(), 0);
+      EXPECT_FALSE(h.p.files.Has("C:\\App"));
+    }
   }
 }
 

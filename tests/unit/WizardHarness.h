@@ -67,6 +67,11 @@ class WizardHarness {
   std::string sections;
   std::vector<std::pair<std::string, std::string>> languages = {{"English", LanguageText("English")}};
   std::vector<FakeEntry> files;
+  // The payload cabinets behind the support cabinet; and where a download
+  // that stopped cut the program file short, counted from the payload's
+  // first byte.
+  std::string payload;
+  std::optional<std::size_t> cutInPayload;
 
   WizardHarness() {
     p.files.AddFolder("C:\\Temp");
@@ -92,7 +97,9 @@ class WizardHarness {
                          {"qzheader.bmp", "BM"}}};
     for (const auto& [name, text] : languages) support.entries.push_back({name + ".lng", text});
     for (const FakeEntry& file : files) support.entries.push_back(file);
-    p.files.AddFile(p.process.programPath, ProgramFileBytes(253440, support.Serialize(), ""));
+    std::string program = ProgramFileBytes(253440, support.Serialize(), payload);
+    if (cutInPayload) program.resize(253440 + 10 + support.Serialize().size() + *cutInPayload);
+    p.files.AddFile(p.process.programPath, program);
   }
 
   // Runs a user's action; false when it ended the program.

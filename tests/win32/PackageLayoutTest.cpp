@@ -124,7 +124,8 @@ TEST_F(PackageLayoutTest, DamagedPackagesFailWithoutAWorkFolder) {
 }
 
 TEST_F(PackageLayoutTest, ExistingFolderOfTheWorkFolderNameIsLeftAlone) {
-  const std::string program = Image(kFirstGuess) + Field(4096) + ReadBytes(FixturePath("exact4096.cab"));
+  const std::string program =
+      Image(kFirstGuess) + Field(4096) + ReadBytes(FixturePath("exact4096.cab")) + Field(kFirstGuess);
   const std::string taken = WorkFolder(files_, Root(), 7).Path();
   ASSERT_TRUE(CreateDirectoryA(taken.c_str(), nullptr));
   WriteBytes(taken + "\\setup.cab", "someone else's file");
@@ -149,7 +150,9 @@ TEST_F(PackageLayoutTest, NoFreeWorkFolderNameFailsAndTouchesNone) {
   }
   WriteBytes(temp + "\\QZTMP000\\keep.txt", "kept");
   WorkFolder work(files_, temp, 5);
-  EXPECT_THROW(Unpack(Image(kFirstGuess) + Field(4096) + ReadBytes(FixturePath("exact4096.cab")), work), EPackage);
+  EXPECT_THROW(
+      Unpack(Image(kFirstGuess) + Field(4096) + ReadBytes(FixturePath("exact4096.cab")) + Field(kFirstGuess), work),
+      EPackage);
   EXPECT_FALSE(work.Created());
   work.Remove();
   const std::vector<std::string> left = ListTree(temp);

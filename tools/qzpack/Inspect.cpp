@@ -14,6 +14,7 @@
 #include "ScratchFiles.h"
 #include "Signature.h"
 #include "TextUtil.h"
+#include "package/CertificateTable.h"
 #include "package/FieldList.h"
 #include "platform/NumberText.h"
 #include "package/PackageFormat.h"
@@ -114,15 +115,21 @@ std::string NotASetupProgram(PackageReader& reader, const std::string& why) {
   return "this is not a setup program: a Windows program of " + size + ", " + why;
 }
 
-// Where the package ends: the file's end, or, in a signed file, the start
-// of the certificate table (less the zeros that align it) when the PE
-// header names a table that ends the file.
+// Where the package ends, as the setup program finds it: the file's end,
+// or, in a signed file, the start of the certificate table (less the zeros
+// that align it) when the PE header names a table that ends the file; a
+// table that runs past the file is a file cut short.
 std::int64_t PackageEnd(PackageReader& reader, Inspection& inspection) {
   const std::int64_t length = reader.length();
   const auto head = reader.Read(0, std::min<std::int64_t>(length, kPeHeadBytes));
   const std::optional<CertificateTable> table = head ? CertificateTableOf(*head) : std::nullopt;
   if (!table) return length;
   const std::string where = std::to_string(table->size) + " bytes at " + std::to_string(table->offset);
+  if (table->offset + table->size > length) {
+    throw PackError("the PE header names a certificate table of " + where + ", which runs past the end of the file (" +
+                    std::to_string(length) + " bytes): the file is cut short, and the setup program stops as "
+                    "corrupted");
+  }
   if (table->offset + table->size != length) {
     // A stub signed before the package was appended: its signature does not
     // cover the package, but the setup program does not look at it.
@@ -163,11 +170,6 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
       stubSize = pf::kFirstGuessOffset;
       out << "size field: at " << stubSize << " (first guess)\n";
     } else {
-      if (end != length) {
-        throw PackError("the file is signed, but no size field stands at " + std::to_string(pf::kFirstGuessOffset) +
-                        ": the setup program then reads the trailer at the end of the file, where the certificate "
-                        "table lies, and stops as corrupted");
-      }
       if (!trailer) {
         throw PackError(NotASetupProgram(reader, "with no package appended: no size field at offset " +
                                                      std::to_string(pf::kFirstGuessOffset) +
@@ -253,6 +255,13 @@ int InspectPackage(const fs::path& package, std::ostream& out, std::ostream& err
                            " runs past the end of the package");
         cursorValid = false;
         break;
+      }
+      // The setup program checks at start-up that each cabinet's header
+      // gives the size that setup.ini does.
+      const std::string head = reader.Read(cursor, 12).value_or("");
+      if (head.compare(0, 4, "MSCF") != 0 || qz::LittleEndianAt(head, 8, 4) != static_cast<std::uint32_t>(*size)) {
+        inspection.Problem("the cabinet of [Files] " + std::to_string(key) + " does not begin with a cabinet header "
+                           "of its size, " + std::to_string(*size) + " bytes (the setup program stops as corrupted)");
       }
       try {
         const auto members = CheckRange(reader, cursor, *size, scratch.path(), "file-" + std::to_string(key));

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "package/CertificateTable.h"
+
 namespace qzpack {
 
-// The certificate table that a code-signing tool appends to a PE image: the
-// optional header's security directory names its file offset and size.
-struct CertificateTable {
-  std::int64_t offset = 0;
-  std::int64_t size = 0;
-};
+// The certificate table and its alignment padding are read as the setup
+// program reads them (package/CertificateTable.h).
+using qz::AlignmentPadding;
+using qz::CertificateTable;
 
 // Enough of the file's start to hold the PE headers of any stub.
 inline constexpr std::size_t kPeHeadBytes = 4096;
@@ -20,10 +20,6 @@ inline constexpr std::size_t kPeHeadBytes = 4096;
 // The certificate table named by the PE headers in `head` (the first bytes
 // of the file), or nullopt when `head` is no PE image or names none.
 std::optional<CertificateTable> CertificateTableOf(std::string_view head);
-
-// Signing tools align the table to 8 bytes with zeros written after the
-// image: the count of zero bytes (at most 7) at the end of `beforeTable`.
-std::int64_t AlignmentPadding(std::string_view beforeTable);
 
 // The command line that signs the package: each "{}" in `command` is the
 // package, quoted for the shell; without "{}" the quoted package is

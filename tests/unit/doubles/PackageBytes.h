@@ -18,4 +18,14 @@ inline std::string ProgramFileBytes(std::size_t imageSize, const std::string& ca
          FieldDigits(static_cast<std::int64_t>(imageSize));
 }
 
+// A payload cabinet as far as start-up reads it: the signature, a reserved
+// field and the cabinet's length (little-endian), then `fill` up to `size`
+// bytes (at least 12).
+inline std::string CabinetBytes(std::size_t size, char fill) {
+  std::string cabinet(size, fill);
+  cabinet.replace(0, 8, std::string("MSCF\0\0\0\0", 8));
+  for (int i = 0; i < 4; ++i) cabinet[8 + i] = static_cast<char>(size >> (8 * i));
+  return cabinet;
+}
+
 }  // namespace qz::test
