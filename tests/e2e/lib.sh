@@ -55,10 +55,12 @@ e2e_pack() {
 }
 
 # The shared packages of a run:
-#   basic.exe          the basic fixture; its size field at the first-guess
-#                      offset (the stub is padded up to it)
-#   basic-trailer.exe  the same with a stub longer than the first-guess
-#                      offset, so that the trailer locates the size field
+#   basic.exe          the basic fixture with the stub as built (padded up
+#                      to the first-guess offset while it is shorter; the
+#                      stub is longer today, so the trailer locates it)
+#   basic-trailer.exe  the same with a stub padded 4 KiB further, so that
+#                      the trailer locates the size field whatever the
+#                      stub's size
 e2e_build_packages() {
   local out=$E2E_OUT/packages
   e2e_pack "$E2E_FIXTURES/basic" "$out/basic.exe"
