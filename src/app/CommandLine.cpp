@@ -94,8 +94,8 @@ const char* const kSwitchHelpText =
     "setup.exe [/s | /n] [/log[=FILE]] [/suppressmsgboxes] [/D=FOLDER]\r\n\r\n"
     "/s  no pages; /n  no prerequisite checks (first argument only)\r\n"
     "/log[=FILE]  write a log\r\n"
-    "/suppressmsgboxes  with /s: answer every box with its default\r\n"
+    "/suppressmsgboxes  with /s: no box waits; an earlier version is uninstalled first\r\n"
     "/D=FOLDER  the destination (full path, last, no quotes)\r\n\r\n"
-    "Exit codes: 0 done, 1 not installed, 2 stopped, 3 done with errors";
+    "Exit codes: 0 done, 1 not installed, 2 stopped and undone, 3 done, a line failed or passed over";
 
 }  // namespace qz
