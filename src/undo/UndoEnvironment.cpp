@@ -60,7 +60,7 @@ bool MayChangeWindowsVariable(const UndoContext& undo, char kind, const std::str
 std::string WithoutPart(const std::string& value, const std::string& part) {
   if (value == part) return std::string();
   const std::string tail = ";" + part;
-  if (value.size() > tail.size() && value.compare(value.size() - tail.size(), tail.size(), tail) == 0)
+  if (value.size() >= tail.size() && value.compare(value.size() - tail.size(), tail.size(), tail) == 0)
     return value.substr(0, value.size() - tail.size());
   const std::string head = part + ";";
   if (value.compare(0, head.size(), head) == 0) return value.substr(head.size());

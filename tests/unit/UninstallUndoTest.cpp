@@ -164,6 +164,7 @@ TEST_F(UninstallUndoTest, EnvironmentEntries) {
       {"U, the user took it out", "C:\\A;C:\\B", sz, "UTools*?C:\\Demo", "C:\\A;C:\\B"},
       {"U, only a longer item", "C:\\A;C:\\Demo2", sz, "UTools*?C:\\Demo", "C:\\A;C:\\Demo2"},
       {"U, the user deleted the variable", std::nullopt, sz, "UTools*?C:\\Demo", "<missing>"},
+      {"U appended to an empty variable", ";C:\\Demo", sz, "UTools*?C:\\Demo", ""},
       {"W restores", "C:\\New", sz, "WTools*?C:\\Old", "C:\\Old"},
       {"W, expandable", "%WINDIR%\\new", expand, "WTools*?%WINDIR%\\old", "%WINDIR%\\old"},
       {"W, deleted since", std::nullopt, sz, "WTools*?C:\\Old", "C:\\Old"},
