@@ -50,7 +50,10 @@ std::string ApplyMode(const RunContext& run, const std::string& name, const std:
   if (mode == "Overwrite") {
     if (record) {
       if (!old) return notText;
-      recordEntry(RecordEntry({Concat({"W", name}), *old}));
+      // "E" for an expandable string, so that it comes back as one: "W"
+      // alone cannot tell the uninstaller the type.
+      const char* letter = current->type == reg_type::kExpandString ? "E" : "W";
+      recordEntry(RecordEntry({Concat({letter, name}), *old}));
     }
     return written(text);
   }

@@ -76,8 +76,10 @@ bool UndoVariable(const UndoContext& undo, char kind, const std::string& name, c
   switch (kind) {
     case 'D':
       return !current || registry.DeleteValue(kMachine, kEnvironmentKey, name);
-    case 'W':
+    case 'W':  // a string; an earlier record's expandable one too, hence the old rule
       return WriteEnvironmentVariable(registry, name, current, text);
+    case 'E':  // an expandable string
+      return registry.WriteValue(kMachine, kEnvironmentKey, name, StringValue(text, reg_type::kExpandString));
     case 'U': {
       if (!current) return true;  // the user deleted the variable since
       const std::optional<std::string> value = AsString(*current);
