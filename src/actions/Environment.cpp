@@ -59,7 +59,9 @@ std::string ApplyMode(const RunContext& run, const std::string& name, const std:
   }
   if (!old) return notText;
   std::string cause = written(mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old}));
-  if (cause.empty()) recordEntry(RecordEntry({Concat({"U", name}), text}));
+  // A prepended part is recorded with the separator after it, so that the
+  // uninstaller takes it from the front; an appended one as it is.
+  if (cause.empty()) recordEntry(RecordEntry({Concat({"U", name}), mode == "Append" ? text : Concat({text, ";"})}));
   return cause;
 }
 

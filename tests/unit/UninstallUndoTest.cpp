@@ -167,6 +167,14 @@ TEST_F(UninstallUndoTest, EnvironmentEntries) {
       {"U, only a longer item", "C:\\A;C:\\Demo2", sz, "UTools*?C:\\Demo", "C:\\A;C:\\Demo2"},
       {"U, the user deleted the variable", std::nullopt, sz, "UTools*?C:\\Demo", "<missing>"},
       {"U appended to an empty variable", ";C:\\Demo", sz, "UTools*?C:\\Demo", ""},
+      // A prepend is recorded with the separator after the part: it is
+      // taken from the front, where it was added.
+      {"U prepended, also at the end", "C:\\Demo;C:\\A;C:\\Demo", sz, "UTools*?C:\\Demo;", "C:\\A;C:\\Demo"},
+      {"U prepended to an empty variable", "C:\\Demo;", sz, "UTools*?C:\\Demo;", ""},
+      {"U prepended, the user prepended since", "C:\\B;C:\\Demo;C:\\A;C:\\Demo", sz, "UTools*?C:\\Demo;",
+       "C:\\B;C:\\A;C:\\Demo"},
+      {"U prepended, only a longer item", "XC:\\Demo;C:\\A", sz, "UTools*?C:\\Demo;", "XC:\\Demo;C:\\A"},
+      {"U of an earlier record, a text ending in ;", "C:\\A;C:\\X;", sz, "UTools*?C:\\X;", "C:\\A"},
       {"W restores", "C:\\New", sz, "WTools*?C:\\Old", "C:\\Old"},
       {"W, expandable", "%WINDIR%\\new", expand, "WTools*?%WINDIR%\\old", "%WINDIR%\\old"},
       {"W, deleted since", std::nullopt, sz, "WTools*?C:\\Old", "C:\\Old"},
@@ -208,6 +216,8 @@ TEST(EnvironmentRoundTrip, EachVariableComesBackWithItsTextAndType) {
       {"DEMO_PATH", "C:\\A", expand,
        "0=DEMO_PATH*?C:\\New*?Overwrite*?Yes\r\n1=DEMO_PATH*?*?Remove*?Yes\r\n"
        "2=DEMO_PATH*?C:\\Demo\\bin*?Append*?Yes\r\n"},
+      {"Path", "C:\\WINDOWS;C:\\Demo\\bin", sz, "0=Path*?C:\\Demo\\bin*?Prepend*?Yes\r\n"},
+      {"DEMO_BOTH", "C:\\Demo", sz, "0=DEMO_BOTH*?C:\\Demo*?Append*?Yes\r\n1=DEMO_BOTH*?C:\\Demo*?Prepend*?Yes\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,6 +261,7 @@ TEST_F(UninstallUndoTest, WindowsOwnVariablesLoseOnlyWhatAnInstallationAppended)
        "C:\\WINDOWS\\system32;C:\\WINDOWS"},
       {"PATH", kDir + "\\bin;C:\\WINDOWS", "UPATH*?" + kDir + "\\bin", "C:\\WINDOWS"},
       {"PATHEXT", ".COM;.EXE;.DEMO", "UPATHEXT*?.DEMO", ".COM;.EXE"},
+      {"Path", kDir + "\\bin;C:\\WINDOWS;" + kDir + "\\bin", "UPath*?" + kDir + "\\bin;", "C:\\WINDOWS;" + kDir + "\\bin"},
       {"Path", "C:\\WINDOWS\\system32;C:\\WINDOWS", "UPath*?C:\\WINDOWS\\system32", "C:\\WINDOWS\\system32;C:\\WINDOWS"},
       {"Path", "C:\\WINDOWS\\system32;C:\\WINDOWS", "UPath*?C:\\WINDOWS", "C:\\WINDOWS\\system32;C:\\WINDOWS"},
       {"Path", "%SystemRoot%\\system32;C:\\A", "UPath*?%SystemRoot%\\system32", "%SystemRoot%\\system32;C:\\A"},
