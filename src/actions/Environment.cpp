@@ -50,13 +50,18 @@ std::string ApplyMode(const RunContext& run, const std::string& name, const std:
   if (mode == "Overwrite") {
     if (record) {
       if (!old) return notText;
-      recordEntry(RecordEntry({Concat({"W", name}), *old}));
+      // "E" for an expandable string, so that it comes back as one: "W"
+      // alone cannot tell the uninstaller the type.
+      const char* letter = current->type == reg_type::kExpandString ? "E" : "W";
+      recordEntry(RecordEntry({Concat({letter, name}), *old}));
     }
     return written(text);
   }
   if (!old) return notText;
   std::string cause = written(mode == "Append" ? Concat({*old, ";", text}) : Concat({text, ";", *old}));
-  if (cause.empty()) recordEntry(RecordEntry({Concat({"U", name}), text}));
+  // A prepended part is recorded with the separator after it, so that the
+  // uninstaller takes it from the front; an appended one as it is.
+  if (cause.empty()) recordEntry(RecordEntry({Concat({"U", name}), mode == "Append" ? text : Concat({text, ";"})}));
   return cause;
 }
 

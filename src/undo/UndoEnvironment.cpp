@@ -28,6 +28,13 @@ std::vector<std::string> Items(const std::string& list) {
   }
 }
 
+// The part a "U" entry added: a prepended one is recorded with the
+// separator after it ("part;"), an appended one (and any of an earlier
+// record) as it is.
+std::string AddedPart(const std::string& text) {
+  return text.size() > 1 && text.back() == ';' ? text.substr(0, text.size() - 1) : text;
+}
+
 // Whether an entry may change one of Windows' own variables. It may not
 // delete one ("D") nor put back a whole earlier value ("W"): that cannot be
 // told from planting one. It may take out ("U") what an installation
@@ -38,7 +45,7 @@ bool MayChangeWindowsVariable(const UndoContext& undo, char kind, const std::str
   ISystem& system = undo.services.system;
   const std::string upper = system.UpperCase(name);
   if (kind != 'U' || part.empty()) return false;
-  for (const std::string& item : Items(part)) {
+  for (const std::string& item : Items(AddedPart(part))) {
     if (upper == "PATH" || upper == "PSMODULEPATH") {
       if (!IsPlainFullPath(item) || undo.folders.RefusesFolder(item)) return false;
     } else if (upper == "PATHEXT") {
@@ -53,19 +60,33 @@ bool MayChangeWindowsVariable(const UndoContext& undo, char kind, const std::str
   return true;
 }
 
-// The value without the part that was appended or prepended to it ("U"):
-// the part as the last, the first or an inner item of the ";" list, in
-// that order, or the whole value. The value as it stands when the part is
-// not there (the user took it out).
-std::string WithoutPart(const std::string& value, const std::string& part) {
+// The value without the part that was appended to it ("U"): the part as
+// the last, the first or an inner item of the ";" list, in that order, or
+// the whole value. The value as it stands when the part is not there (the
+// user took it out).
+std::string WithoutAppended(const std::string& value, const std::string& part) {
   if (value == part) return std::string();
   const std::string tail = ";" + part;
-  if (value.size() > tail.size() && value.compare(value.size() - tail.size(), tail.size(), tail) == 0)
+  if (value.size() >= tail.size() && value.compare(value.size() - tail.size(), tail.size(), tail) == 0)
     return value.substr(0, value.size() - tail.size());
   const std::string head = part + ";";
   if (value.compare(0, head.size(), head) == 0) return value.substr(head.size());
   const std::size_t inner = value.find(";" + part + ";");
   if (inner != std::string::npos) return value.substr(0, inner) + value.substr(inner + part.size() + 1);
+  return value;
+}
+
+// The value without what a "U" entry added. A prepended part ("part;") is
+// taken from the front: the value's start, else (the text being one an
+// earlier record appended) as an appended one, else its first occurrence
+// that starts an item (the user prepended since).
+std::string WithoutPart(const std::string& value, const std::string& text) {
+  if (AddedPart(text) == text) return WithoutAppended(value, text);
+  if (value.compare(0, text.size(), text) == 0) return value.substr(text.size());
+  const std::string kept = WithoutAppended(value, text);
+  if (kept != value) return kept;
+  for (std::size_t at = value.find(text); at != std::string::npos; at = value.find(text, at + 1))
+    if (at > 0 && value[at - 1] == ';') return value.substr(0, at) + value.substr(at + text.size());
   return value;
 }
 
@@ -76,8 +97,10 @@ bool UndoVariable(const UndoContext& undo, char kind, const std::string& name, c
   switch (kind) {
     case 'D':
       return !current || registry.DeleteValue(kMachine, kEnvironmentKey, name);
-    case 'W':
+    case 'W':  // a string; an earlier record's expandable one too, hence the old rule
       return WriteEnvironmentVariable(registry, name, current, text);
+    case 'E':  // an expandable string
+      return registry.WriteValue(kMachine, kEnvironmentKey, name, StringValue(text, reg_type::kExpandString));
     case 'U': {
       if (!current) return true;  // the user deleted the variable since
       const std::optional<std::string> value = AsString(*current);

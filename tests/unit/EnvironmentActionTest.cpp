@@ -29,9 +29,12 @@ TEST_F(EnvironmentActionTest, ModesAndTheirRecords) {
     std::vector<std::string> entries;
   } cases[] = {
       {"Tools*?C:\\Tools*?Append*?Yes", "Tools", "C:\\A;C:\\Tools", {"UTools*?C:\\Tools"}},
-      {"Tools*?C:\\Tools*?Prepend*?Yes", "Tools", "C:\\Tools;C:\\A", {"UTools*?C:\\Tools"}},
+      // A prepend's part carries the separator after it, so that it is undone at the front.
+      {"Tools*?C:\\Tools*?Prepend*?Yes", "Tools", "C:\\Tools;C:\\A", {"UTools*?C:\\Tools;"}},
       {"Tools*?C:\\New*?Overwrite*?Yes", "Tools", "C:\\New", {"WTools*?C:\\A"}},
       {"Tools*?C:\\New*?Overwrite*?No", "Tools", "C:\\New", {}},
+      // An expandable string overwritten is recorded so that it comes back expandable.
+      {"Path*?C:\\New*?Overwrite*?Yes", "Path", "C:\\New", {"EPath*?%SystemRoot%\\system32"}},
       // A missing variable is created by every writing mode, and recorded as new.
       {"Fresh*?C:\\F*?Append*?Yes", "Fresh", "C:\\F", {"DFresh"}},
       {"Fresh*?C:\\F*?Prepend*?Yes", "Fresh", "C:\\F", {"DFresh"}},

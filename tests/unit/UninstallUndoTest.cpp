@@ -2,6 +2,7 @@
 // entry kind, what is kept and what is refused.
 #include "UninstallHarness.h"
 #include "actions/EnvironmentVariable.h"
+#include "doubles/RunHarness.h"
 
 namespace qz {
 namespace {
@@ -154,6 +155,7 @@ TEST_F(UninstallUndoTest, EnvironmentEntries) {
     std::uint32_t type;
     std::string entry;
     std::string after;
+    std::uint32_t afterType = 0;  // 0: the type before
   } cases[] = {
       {"U appended", "C:\\A;C:\\Demo", sz, "UTools*?C:\\Demo", "C:\\A"},
       {"U prepended", "C:\\Demo;C:\\A", sz, "UTools*?C:\\Demo", "C:\\A"},
@@ -164,9 +166,25 @@ TEST_F(UninstallUndoTest, EnvironmentEntries) {
       {"U, the user took it out", "C:\\A;C:\\B", sz, "UTools*?C:\\Demo", "C:\\A;C:\\B"},
       {"U, only a longer item", "C:\\A;C:\\Demo2", sz, "UTools*?C:\\Demo", "C:\\A;C:\\Demo2"},
       {"U, the user deleted the variable", std::nullopt, sz, "UTools*?C:\\Demo", "<missing>"},
+      {"U appended to an empty variable", ";C:\\Demo", sz, "UTools*?C:\\Demo", ""},
+      // A prepend is recorded with the separator after the part: it is
+      // taken from the front, where it was added.
+      {"U prepended, also at the end", "C:\\Demo;C:\\A;C:\\Demo", sz, "UTools*?C:\\Demo;", "C:\\A;C:\\Demo"},
+      {"U prepended to an empty variable", "C:\\Demo;", sz, "UTools*?C:\\Demo;", ""},
+      {"U prepended, the user prepended since", "C:\\B;C:\\Demo;C:\\A;C:\\Demo", sz, "UTools*?C:\\Demo;",
+       "C:\\B;C:\\A;C:\\Demo"},
+      {"U prepended, only a longer item", "XC:\\Demo;C:\\A", sz, "UTools*?C:\\Demo;", "XC:\\Demo;C:\\A"},
+      {"U of an earlier record, a text ending in ;", "C:\\A;C:\\X;", sz, "UTools*?C:\\X;", "C:\\A"},
       {"W restores", "C:\\New", sz, "WTools*?C:\\Old", "C:\\Old"},
       {"W, expandable", "%WINDIR%\\new", expand, "WTools*?%WINDIR%\\old", "%WINDIR%\\old"},
       {"W, deleted since", std::nullopt, sz, "WTools*?C:\\Old", "C:\\Old"},
+      // An expandable string overwritten ("E") comes back expandable, also
+      // without a reference in it and over a plain string written since.
+      {"E restores an expandable string", "C:\\New", sz, "ETools*?C:\\Old", "C:\\Old", expand},
+      {"E, deleted since", std::nullopt, sz, "ETools*?C:\\Old", "C:\\Old", expand},
+      {"E, expandable since", "%WINDIR%\\new", expand, "ETools*?%WINDIR%\\old", "%WINDIR%\\old"},
+      // A "W" of an earlier record is read as it always was.
+      {"W with a reference, deleted since", std::nullopt, sz, "WTools*?%WINDIR%\\old", "%WINDIR%\\old", expand},
       {"D", "C:\\Demo", sz, "DTools", "<missing>"},
       {"D, gone already", std::nullopt, sz, "DTools", "<missing>"},
   };
@@ -179,8 +197,44 @@ TEST_F(UninstallUndoTest, EnvironmentEntries) {
     EXPECT_EQ(Uninstall(), exit_code::kCompleted) << c.what;
     EXPECT_EQ(Environment("Tools"), c.after) << c.what;
     if (c.after != "<missing>") {
-      EXPECT_EQ(p.registry.Get(kMachine, kEnvironmentKey, "Tools")->type, c.type) << c.what;
+      EXPECT_EQ(p.registry.Get(kMachine, kEnvironmentKey, "Tools")->type, c.afterType ? c.afterType : c.type) << c.what;
     }
+  }
+}
+
+// Installed by the run and removed by the uninstaller over the same
+// doubles: each variable is back as it was, its text and its type.
+TEST(EnvironmentRoundTrip, EachVariableComesBackWithItsTextAndType) {
+  const std::uint32_t sz = reg_type::kString, expand = reg_type::kExpandString;
+  struct Case {
+    const char* name;
+    std::string before;
+    std::uint32_t type;
+    std::string lines;  // of [Environments]
+  } cases[] = {
+      {"DEMO_LIBS", "", sz, "0=DEMO_LIBS*?C:\\Demo\\bin*?Append*?Yes\r\n"},
+      {"DEMO_PATH", "C:\\A", expand,
+       "0=DEMO_PATH*?C:\\New*?Overwrite*?Yes\r\n1=DEMO_PATH*?*?Remove*?Yes\r\n"
+       "2=DEMO_PATH*?C:\\Demo\\bin*?Append*?Yes\r\n"},
+      {"Path", "C:\\WINDOWS;C:\\Demo\\bin", sz, "0=Path*?C:\\Demo\\bin*?Prepend*?Yes\r\n"},
+      {"DEMO_BOTH", "C:\\Demo", sz, "0=DEMO_BOTH*?C:\\Demo*?Append*?Yes\r\n1=DEMO_BOTH*?C:\\Demo*?Prepend*?Yes\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RunHarness h;
+    h.p.registry.SetValue(kMachine, kEnvironmentKey, c.name, StringValue(c.before, c.type));
+    h.Package({{"<InstallDir>\\a.txt", "a"}}, "Uninstall=1\r\n", "[Environments]\r\n" + c.lines);
+    ASSERT_TRUE(h.Run());
+    EXPECT_FALSE(h.state.InstallErrors);
+    h.p.files.AddFile(kDir + "\\Uninstall.exe", "MZ");
+    UninstallServices services{h.p.files,     h.p.process,  h.p.dialogs,      h.p.pump, h.p.shell,
+                               h.p.profile,   h.p.registry, h.p.system,       h.p.processes,
+                               h.p.security,  h.p.registration, h.p.log,      h.p.digest, h.p.process};
+    EXPECT_EQ(qz::Uninstall(services, kDir + "\\Uninstall.exe", test::kOriginalId, true), exit_code::kCompleted);
+    const std::optional<RegistryValue> after = h.p.registry.Get(kMachine, kEnvironmentKey, c.name);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(AsString(*after).value_or("<not text>"), c.before);
+    EXPECT_EQ(after->type, c.type);
   }
 }
 
@@ -207,6 +261,7 @@ TEST_F(UninstallUndoTest, WindowsOwnVariablesLoseOnlyWhatAnInstallationAppended)
        "C:\\WINDOWS\\system32;C:\\WINDOWS"},
       {"PATH", kDir + "\\bin;C:\\WINDOWS", "UPATH*?" + kDir + "\\bin", "C:\\WINDOWS"},
       {"PATHEXT", ".COM;.EXE;.DEMO", "UPATHEXT*?.DEMO", ".COM;.EXE"},
+      {"Path", kDir + "\\bin;C:\\WINDOWS;" + kDir + "\\bin", "UPath*?" + kDir + "\\bin;", "C:\\WINDOWS;" + kDir + "\\bin"},
       {"Path", "C:\\WINDOWS\\system32;C:\\WINDOWS", "UPath*?C:\\WINDOWS\\system32", "C:\\WINDOWS\\system32;C:\\WINDOWS"},
       {"Path", "C:\\WINDOWS\\system32;C:\\WINDOWS", "UPath*?C:\\WINDOWS", "C:\\WINDOWS\\system32;C:\\WINDOWS"},
       {"Path", "%SystemRoot%\\system32;C:\\A", "UPath*?%SystemRoot%\\system32", "%SystemRoot%\\system32;C:\\A"},
