@@ -60,7 +60,7 @@ std::vector<std::string> RecordFields(std::string_view entry);
 void UndoServers(const UndoContext& undo);       // ActiveX, then TypeLibrary, while their files exist
 void UndoFonts(const UndoContext& undo);         // the font resources and their registry values
 void UndoDesktop(const UndoContext& undo);       // ScreenSaver and Wallpaper, where still ours
-void UndoEnvironment(const UndoContext& undo);   // U, W and D entries, then one broadcast
+void UndoEnvironment(const UndoContext& undo);   // U, W, E and D entries, then one broadcast
 void UndoIniValues(const UndoContext& undo);
 void UndoRegistryValues(const UndoContext& undo);
 void UndoRegistryKeys(const UndoContext& undo);  // deepest first, each with its sub-keys
